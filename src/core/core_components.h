@@ -1,0 +1,6 @@
+#pragma once
+
+namespace nh {
+// Registers the components the core itself defines.
+void registerCoreComponents();
+} // namespace nh

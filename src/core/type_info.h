@@ -1,0 +1,90 @@
+#pragma once
+// What a component type says about itself, written once in its static Describe(): fields with
+// defaults, named message handlers, routines that can be started by name and methods that
+// delayed calls may name. Scene loading, named messages, start-by-name and dumps read it.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/value.h"
+
+namespace nh {
+
+class Component;
+class Transform;
+class Routine;
+
+enum class FieldKind {
+    Bool, Int, Float, String, Enum, Vec2, Vec3, Color, Rotation,
+    ObjectRef, TransformRef, ComponentRef, AssetRef, Array, Record
+};
+
+struct EnumInfo {
+    std::string name;
+    std::vector<std::string> names; // by value: names[i] is the enumerator of value i
+};
+
+struct RecordType;
+
+struct FieldType {
+    FieldKind kind = FieldKind::Int;
+    std::string refType;                      // component or asset type, for messages
+    std::function<bool(Component*)> accepts;  // component refs: does this component fit
+    const EnumInfo* enumInfo = nullptr;
+    std::shared_ptr<FieldType> element;       // arrays
+    const RecordType* record = nullptr;       // nested records
+};
+std::string describeType(const FieldType& t);
+
+struct FieldInfo {
+    std::string name;
+    FieldType type;
+    std::function<Value(const void*)> get;
+    std::function<void(void*, const Value&)> set;
+};
+
+struct RecordType {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    std::function<std::shared_ptr<void>()> create;
+};
+
+struct MessageInfo {
+    std::string name;
+    int argIndex = 0; // index into MessageArg's alternatives; 0 takes no argument
+    std::function<void(Component*, const MessageArg&)> call;
+};
+
+struct RoutineInfo {
+    std::string name;
+    int argIndex = 0;
+    std::function<Routine(Component*, const MessageArg&)> start;
+};
+
+struct CallInfo {
+    std::string name;
+    std::function<void(Component*)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    bool registered = false;
+    bool isBehaviour = false;
+    bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<bool(Component*)> isInstance;
+    std::vector<FieldInfo> fields;
+    std::vector<MessageInfo> messages;
+    std::vector<RoutineInfo> routines;
+    std::vector<CallInfo> calls;
+
+    const FieldInfo* field(const std::string& n) const;
+    const MessageInfo* message(const std::string& n) const;
+    const RoutineInfo* routine(const std::string& n) const;
+    const CallInfo* call(const std::string& n) const;
+};
+
+} // namespace nh

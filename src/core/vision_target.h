@@ -1,0 +1,21 @@
+#pragma once
+// A marker the watching enemies can see. Every live marker is in one list, in creation order;
+// only marked objects can be seen, and only while `visible`.
+#include <vector>
+
+#include "core/component.h"
+
+namespace nh {
+
+class VisionTarget : public Behaviour {
+public:
+    bool visible = true;
+
+    VisionTarget();
+    ~VisionTarget() override;
+    static const std::vector<VisionTarget*>& GetAll();
+
+    template <class C> static void Describe(C& c) { c.field("visible", &VisionTarget::visible); }
+};
+
+} // namespace nh
