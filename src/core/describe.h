@@ -220,6 +220,12 @@ public:
         return *this;
     }
 
+    // Extra run-time state for dumps.
+    ComponentInfo& state(std::function<ValueRecord(const T&)> fn) {
+        t_.dumpState = [fn](const Component* c) { return fn(*static_cast<const T*>(c)); };
+        return *this;
+    }
+
 private:
     TypeInfo& t_;
 };

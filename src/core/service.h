@@ -1,4 +1,6 @@
 #pragma once
+#include "core/value.h"
+
 // An engine service (physics, navigation, audio, input, animation, rendering) plugs into the
 // runtime's frame at fixed points. The runtime owns services; game code reaches them by type.
 
@@ -21,6 +23,8 @@ public:
     // Scene changes: the old scene's objects are gone; the new one is built and alive.
     virtual void sceneUnloaded(Runtime&) {}
     virtual void sceneLoaded(Runtime&, int index) {}
+    // What the service reports in a state dump (playing voices, agents); empty for nothing.
+    virtual ValueRecord dumpState(const Runtime&) const { return {}; }
 };
 
 } // namespace nh

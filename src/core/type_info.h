@@ -80,6 +80,8 @@ struct TypeInfo {
     std::vector<MessageInfo> messages;
     std::vector<RoutineInfo> routines;
     std::vector<CallInfo> calls;
+    // Run-time state beyond the fields, for dumps (a mover's grounded flag, a voice's time).
+    std::function<ValueRecord(const Component*)> dumpState;
 
     const FieldInfo* field(const std::string& n) const;
     const MessageInfo* message(const std::string& n) const;

@@ -1,0 +1,322 @@
+#include "content/scene_loader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "core/describe.h"
+
+namespace nh::content {
+
+struct SceneLoader::PendingField {
+    Component* component;
+    const FieldInfo* field;
+    json value;
+    std::string objectPath;
+};
+
+struct SceneLoader::Context {
+    std::string file;
+    GameObject* templateRoot = nullptr; // "./" paths resolve from here
+    std::vector<GameObject*> roots;      // objects built at the top of this file
+    Context* outer = nullptr;
+    std::vector<PendingField> pending;
+    bool asTemplate = false;
+};
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+int lineOf(const std::string& text, size_t offset) {
+    offset = std::min(offset, text.size());
+    return 1 + int(std::count(text.begin(), text.begin() + long(offset), '\n'));
+}
+
+SceneLoader::SceneLoader(Runtime& runtime, std::string templateDir)
+    : runtime_(runtime), templateDir_(std::move(templateDir)) {}
+
+void SceneLoader::error(const Context& ctx, const std::string& objectPath, const std::string& component,
+                        const std::string& field, const std::string& message) {
+    if (errors_) errors_->add({ctx.file, 0, objectPath, component, field, message});
+}
+
+namespace {
+bool parseJson(const std::string& text, const std::string& file, json& out, LoadErrors& errors) {
+    try {
+        out = json::parse(text);
+        return true;
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        // nlohmann's text starts with "[json.exception.parse_error.101] "; keep the explanation.
+        auto pos = what.find("] ");
+        if (pos != std::string::npos) what = what.substr(pos + 2);
+        errors.add({file, lineOf(text, e.byte > 0 ? e.byte - 1 : 0), "", "", "", "malformed JSON: " + what});
+        return false;
+    }
+}
+
+const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",  "position",
+                                           "rotation", "scale",    "components", "children", "template"};
+const std::set<std::string> kComponentKeys = {"type", "enabled", "fields"};
+} // namespace
+
+bool SceneLoader::loadFile(const std::string& path, LoadErrors& errors) {
+    std::string text;
+    if (!readFile(path, text)) {
+        errors.add({path, 0, "", "", "", "cannot read the file"});
+        return false;
+    }
+    return loadText(text, path, errors);
+}
+
+bool SceneLoader::loadText(const std::string& text, const std::string& fileName, LoadErrors& errors) {
+    errors_ = &errors;
+    json doc;
+    if (!parseJson(text, fileName, doc, errors)) return false;
+    Context ctx;
+    ctx.file = fileName;
+    if (!doc.is_object()) {
+        error(ctx, "", "", "", "a scene file is a JSON object with \"objects\"");
+        return false;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects" && it.key() != "name")
+            error(ctx, "", "", "", "unknown scene key \"" + it.key() + "\"");
+    const size_t before = errors.all().size();
+    if (doc.contains("objects")) {
+        if (!doc["objects"].is_array()) error(ctx, "", "", "", "\"objects\" must be an array");
+        else
+            for (auto& o : doc["objects"])
+                if (GameObject* g = buildObject(o, nullptr, ctx, "")) ctx.roots.push_back(g);
+    }
+    resolvePending(ctx);
+    const bool ok = errors.all().size() == before && errors.empty();
+    if (!ok)
+        for (auto* r : ctx.roots) runtime_.destroy(r);
+    return ok;
+}
+
+GameObject* SceneLoader::buildObject(const json& j, Transform* parent, Context& ctx, const std::string& where) {
+    if (!j.is_object()) {
+        error(ctx, where, "", "", "an object entry must be a JSON object");
+        return nullptr;
+    }
+    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+    if (j.contains("name") && !j["name"].is_string()) error(ctx, where, "", "", "\"name\" must be a string");
+    std::string path = where + "/" + (name.empty() ? "GameObject" : name);
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!kObjectKeys.count(it.key())) error(ctx, path, "", "", "unknown object key \"" + it.key() + "\"");
+
+    GameObject* o = nullptr;
+    if (j.contains("template")) {
+        if (!j["template"].is_string()) {
+            error(ctx, path, "", "", "\"template\" must be a template name");
+            return nullptr;
+        }
+        o = buildTemplateInstance(j["template"].get<std::string>(), parent, ctx, path);
+        if (!o) return nullptr;
+        if (!name.empty()) o->name = name;
+        path = where + "/" + o->name;
+    } else {
+        if (name.empty()) {
+            error(ctx, path, "", "", "an object needs a \"name\"");
+            name = "GameObject";
+        }
+        o = ctx.asTemplate ? runtime_.createTemplate(name, parent) : runtime_.createDetached(name, parent);
+    }
+    applyPlacement(j, o, ctx, path);
+    if (j.contains("components")) addComponents(j["components"], o, ctx, path);
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) error(ctx, path, "", "", "\"children\" must be an array");
+        else
+            for (auto& c : j["children"]) buildObject(c, &o->transform(), ctx, path);
+    }
+    return o;
+}
+
+void SceneLoader::applyPlacement(const json& j, GameObject* o, Context& ctx, const std::string& path) {
+    auto vec = [&](const char* key, Vec3& out) {
+        if (!j.contains(key)) return false;
+        const json& v = j[key];
+        bool ok = v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number();
+        if (!ok) {
+            error(ctx, path, "", "", std::string("\"") + key + "\" must be an array of three numbers");
+            return false;
+        }
+        out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        return true;
+    };
+    if (j.contains("tag")) {
+        if (j["tag"].is_string()) o->tag = j["tag"].get<std::string>();
+        else error(ctx, path, "", "", "\"tag\" must be a string");
+    }
+    if (j.contains("layer")) {
+        if (j["layer"].is_number_integer() && j["layer"].get<int>() >= 0 && j["layer"].get<int>() <= 31)
+            o->layer = j["layer"].get<int>();
+        else error(ctx, path, "", "", "\"layer\" must be an integer from 0 to 31");
+    }
+    if (j.contains("active")) {
+        if (j["active"].is_boolean()) o->setActive(j["active"].get<bool>());
+        else error(ctx, path, "", "", "\"active\" must be true or false");
+    }
+    Vec3 v;
+    if (vec("position", v)) o->transform().setLocalPosition(v);
+    if (vec("rotation", v)) o->transform().setLocalEulerAngles(v);
+    if (vec("scale", v)) o->transform().setLocalScale(v);
+}
+
+void SceneLoader::addComponents(const json& list, GameObject* o, Context& ctx, const std::string& path) {
+    if (!list.is_array()) {
+        error(ctx, path, "", "", "\"components\" must be an array");
+        return;
+    }
+    for (auto& cj : list) {
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+            error(ctx, path, "", "", "a component entry needs a \"type\"");
+            continue;
+        }
+        std::string typeName = cj["type"].get<std::string>();
+        for (auto it = cj.begin(); it != cj.end(); ++it)
+            if (!kComponentKeys.count(it.key()))
+                error(ctx, path, typeName, "", "unknown component key \"" + it.key() + "\"");
+        const TypeInfo* type = TypeRegistry::instance().find(typeName);
+        if (!type) {
+            error(ctx, path, typeName, "", "unknown component \"" + typeName + "\"");
+            continue;
+        }
+        Component* c = o->addComponent(*type);
+        if (!c) {
+            error(ctx, path, typeName, "", "cannot be created");
+            continue;
+        }
+        if (cj.contains("enabled")) {
+            if (!cj["enabled"].is_boolean()) error(ctx, path, typeName, "enabled", "expected bool");
+            else if (auto* b = dynamic_cast<Behaviour*>(c)) b->setEnabled(cj["enabled"].get<bool>());
+            else error(ctx, path, typeName, "enabled", "this component has no enabled flag");
+        }
+        if (cj.contains("fields")) queueFields(cj["fields"], c, ctx, path);
+    }
+}
+
+void SceneLoader::queueFields(const json& fields, Component* c, Context& ctx, const std::string& path) {
+    if (!fields.is_object()) {
+        error(ctx, path, c->type().name, "", "\"fields\" must be an object");
+        return;
+    }
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const FieldInfo* f = c->type().field(it.key());
+        if (!f) {
+            error(ctx, path, c->type().name, it.key(), "unknown field");
+            continue;
+        }
+        ctx.pending.push_back({c, f, it.value(), path});
+    }
+}
+
+GameObject* SceneLoader::resolvePath(const std::string& path, const Context& ctx) const {
+    if (path == "." || path.rfind("./", 0) == 0) {
+        // Relative to the template being built (or placed).
+        for (const Context* c = &ctx; c; c = c->outer)
+            if (c->templateRoot) {
+                if (path == ".") return c->templateRoot;
+                Transform* t = c->templateRoot->transform().find(path.substr(2));
+                return t ? t->gameObject() : nullptr;
+            }
+        return nullptr;
+    }
+    if (path.empty() || path[0] != '/') return nullptr;
+    size_t slash = path.find('/', 1);
+    std::string first = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+    const Context* top = &ctx;
+    while (top->outer) top = top->outer;
+    for (auto* r : top->roots) {
+        if (r->name != first) continue;
+        if (slash == std::string::npos) return r;
+        if (Transform* t = r->transform().find(path.substr(slash + 1))) return t->gameObject();
+    }
+    // Objects already alive (those kept through scene loads) can be named too.
+    return runtime_.findByPath(path, true);
+}
+
+void SceneLoader::resolvePending(Context& ctx) {
+    RefResolver refs;
+    refs.object = [&](const std::string& p) { return resolvePath(p, ctx); };
+    refs.templateRoot = [&](const std::string& name, std::string& err) -> GameObject* {
+        GameObject* t = templateRoot(name, *errors_);
+        if (!t) err = "no template \"" + name + "\"";
+        return t;
+    };
+    auto pending = std::move(ctx.pending);
+    for (auto& p : pending) {
+        Value v;
+        std::string err;
+        if (!valueFromJson(p.value, p.field->type, refs, v, err)) {
+            error(ctx, p.objectPath, p.component->type().name, p.field->name, err);
+            continue;
+        }
+        p.field->set(p.component, v);
+    }
+}
+
+bool SceneLoader::readTemplateJson(const std::string& name, json& out, std::string& file, LoadErrors& errors) {
+    file = templateDir_ + "/" + name + ".json";
+    bool safe = !name.empty() && name.find("..") == std::string::npos && name.find('/') == std::string::npos &&
+                name.find('\\') == std::string::npos;
+    std::string text;
+    if (!safe || !readFile(file, text)) {
+        errors.add({file, 0, "", "", "", "no template \"" + name + "\""});
+        return false;
+    }
+    if (!parseJson(text, file, out, errors)) return false;
+    if (!out.is_object()) {
+        errors.add({file, 0, "", "", "", "a template file holds one object"});
+        return false;
+    }
+    return true;
+}
+
+GameObject* SceneLoader::buildTemplateInstance(const std::string& name, Transform* parent, Context& outer,
+                                               const std::string& where) {
+    if (std::find(expanding_.begin(), expanding_.end(), name) != expanding_.end()) {
+        error(outer, where, "", "", "template \"" + name + "\" contains itself");
+        return nullptr;
+    }
+    json j;
+    std::string file;
+    if (!readTemplateJson(name, j, file, *errors_)) return nullptr;
+    expanding_.push_back(name);
+    Context ctx;
+    ctx.file = file;
+    ctx.outer = &outer;
+    ctx.asTemplate = outer.asTemplate;
+    // The instance root must exist before its own "./" references resolve, so build it, then
+    // resolve this template's fields in its own context.
+    GameObject* root = buildObject(j, parent, ctx, "");
+    ctx.templateRoot = root;
+    if (root) resolvePending(ctx);
+    expanding_.pop_back();
+    return root;
+}
+
+GameObject* SceneLoader::templateRoot(const std::string& name, LoadErrors& errors) {
+    auto it = templates_.find(name);
+    if (it != templates_.end() && it->second && it->second->lifetime().alive()) return it->second;
+    LoadErrors* saved = errors_;
+    errors_ = &errors;
+    Context top;
+    top.file = templateDir_ + "/" + name + ".json";
+    top.asTemplate = true;
+    GameObject* root = buildTemplateInstance(name, nullptr, top, "");
+    errors_ = saved;
+    if (root) templates_[name] = root;
+    return root;
+}
+
+} // namespace nh::content

@@ -1,0 +1,68 @@
+#pragma once
+// Components used only by the content tests: one with a field of every kind.
+#include <string>
+#include <vector>
+
+#include "core/describe.h"
+#include "core/mesh.h"
+
+namespace nh::test {
+
+class Probe : public Behaviour {
+public:
+    enum class Mode { Off, Slow, Fast };
+    friend const EnumInfo& describeEnum(Mode) {
+        static EnumInfo e{"Probe.Mode", {"Off", "Slow", "Fast"}};
+        return e;
+    }
+    struct Sound {
+        std::string name;
+        float volume = 1;
+        static void Describe(RecordInfo<Sound>& r) { r.field("name", &Sound::name).field("volume", &Sound::volume); }
+    };
+
+    bool flag = false;
+    int count = 0;
+    float speed = 1.5f;
+    std::string label;
+    Mode mode = Mode::Off;
+    Vec2 size{0};
+    Vec3 offset{0};
+    Color tint;
+    Quat turn{1, 0, 0, 0};
+    Ref<GameObject> target;
+    Ref<Transform> pivot;
+    Ref<Probe> partner;
+    std::shared_ptr<Mesh> mesh;
+    std::vector<Ref<GameObject>> list;
+    std::vector<Sound> sounds;
+    Ref<GameObject> prefab;
+
+    static void Describe(ComponentInfo<Probe>& c) {
+        c.field("flag", &Probe::flag)
+            .field("count", &Probe::count)
+            .field("speed", &Probe::speed)
+            .field("label", &Probe::label)
+            .field("mode", &Probe::mode)
+            .field("size", &Probe::size)
+            .field("offset", &Probe::offset)
+            .field("tint", &Probe::tint)
+            .field("turn", &Probe::turn)
+            .field("target", &Probe::target)
+            .field("pivot", &Probe::pivot)
+            .field("partner", &Probe::partner)
+            .field("mesh", &Probe::mesh)
+            .field("list", &Probe::list)
+            .field("sounds", &Probe::sounds)
+            .field("prefab", &Probe::prefab);
+    }
+};
+
+inline void registerFixtureComponents() {
+    registerComponent<Probe>("Probe");
+    auto m = std::make_shared<Mesh>();
+    m->name = "cube";
+    AssetRegistry::instance().add(m);
+}
+
+} // namespace nh::test

@@ -1,0 +1,182 @@
+#include "content/scene_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "content/dump.h"
+#include "content/fixture_components.h"
+#include "content/registry.h"
+#include "support/world.h"
+
+namespace nh::test {
+namespace {
+
+class SceneLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content::registerAllComponents();
+        registerFixtureComponents();
+        dir = std::filesystem::path(::testing::TempDir()) / ("nh_templates_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void writeTemplate(const std::string& name, const std::string& text) {
+        std::ofstream(dir / (name + ".json")) << text;
+    }
+    bool load(const std::string& text, content::LoadErrors& errors) {
+        content::SceneLoader loader(world.runtime, dir.string());
+        bool ok = loader.loadText(text, "fixture.json", errors);
+        if (ok)
+            for (auto* r : std::vector<GameObject*>(world.runtime.roots()))
+                world.runtime.bringToLife(r);
+        return ok;
+    }
+    World world;
+    std::filesystem::path dir;
+};
+
+TEST_F(SceneLoaderTest, FieldsOfEveryKindAreSet) {
+    content::LoadErrors errors;
+    ASSERT_TRUE(load(R"({"objects": [
+        {"name": "A", "tag": "Player", "layer": 8, "position": [1, 2, 3], "rotation": [0, 90, 0],
+         "components": [{"type": "Probe", "fields": {
+            "flag": true, "count": 7, "speed": 2.5, "label": "hi\nthere", "mode": "Fast",
+            "size": [1, 2], "offset": [3, 4, 5], "tint": "#FF000080", "turn": [0, 0, 90],
+            "target": "/B", "pivot": "/B/C", "partner": "/B", "mesh": "cube",
+            "list": ["/B", "/B/C", null], "sounds": [{"name": "bell", "volume": 0.5}]}}]},
+        {"name": "B", "components": [{"type": "Probe", "enabled": false}],
+         "children": [{"name": "C", "active": false}]}
+    ]})",
+                     errors))
+        << errors.text();
+    GameObject* a = world.runtime.findByPath("/A");
+    GameObject* b = world.runtime.findByPath("/B");
+    ASSERT_TRUE(a && b);
+    auto* p = a->getComponent<Probe>();
+    EXPECT_EQ(a->tag, "Player");
+    EXPECT_EQ(a->layer, 8);
+    EXPECT_NEAR(a->transform().eulerAngles().y, 90, 1e-3);
+    EXPECT_TRUE(p->flag);
+    EXPECT_EQ(p->count, 7);
+    EXPECT_FLOAT_EQ(p->speed, 2.5f);
+    EXPECT_EQ(p->label, "hi\nthere");
+    EXPECT_EQ(p->mode, Probe::Mode::Fast);
+    EXPECT_EQ(p->size, Vec2(1, 2));
+    EXPECT_EQ(p->offset, Vec3(3, 4, 5));
+    EXPECT_FLOAT_EQ(p->tint.r, 1);
+    EXPECT_NEAR(p->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_NEAR(math::eulerAngles(p->turn).z, 90, 1e-3);
+    EXPECT_EQ(p->target.get(), b);
+    EXPECT_EQ(p->pivot->gameObject()->name, "C");
+    EXPECT_EQ(p->partner.get(), b->getComponent<Probe>());
+    ASSERT_TRUE(p->mesh);
+    EXPECT_EQ(p->mesh->name, "cube");
+    ASSERT_EQ(p->list.size(), 3u);
+    EXPECT_FALSE(p->list[2]);
+    ASSERT_EQ(p->sounds.size(), 1u);
+    EXPECT_EQ(p->sounds[0].name, "bell");
+    EXPECT_FLOAT_EQ(p->sounds[0].volume, 0.5f);
+    EXPECT_FALSE(b->getComponent<Probe>()->enabled());
+    EXPECT_FALSE(world.runtime.findByPath("/B/C")->activeSelf());
+}
+
+TEST_F(SceneLoaderTest, BadSceneDataGivesClearErrors) {
+    writeTemplate("loop", R"({"name": "Loop", "children": [{"template": "loop"}]})");
+    writeTemplate("outer", R"({"name": "Outer", "children": [{"template": "inner"}]})");
+    writeTemplate("inner", R"({"name": "Inner", "children": [{"template": "outer"}]})");
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"{\"objects\": [\n{\"name\": \"A\",,}]}", "fixture.json:2: malformed JSON"},
+        {"{\"objects\": [", "fixture.json:1: malformed JSON"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "fixture.json: object /A, component Nope: unknown component \"Nope\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"sped": 1}}]}]})",
+         "fixture.json: object /A, component Probe, field sped: unknown field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": "seven"}}]}]})",
+         "fixture.json: object /A, component Probe, field count: expected int, got a string"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 1.5}}]}]})",
+         "field count: expected int, got a number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"mode": "Warp"}}]}]})",
+         "field mode: \"Warp\" is not a value of Probe.Mode"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"offset": [1, 2]}}]}]})",
+         "field offset: expected 3-vector, got an array"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"target": "/Missing"}}]}]})",
+         "field target: reference to nothing: no object at \"/Missing\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"partner": "/B"}}]},
+                         {"name": "B"}]})",
+         "field partner: reference to nothing: no Probe on \"/B\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"mesh": "sphere"}}]}]})",
+         "field mesh: unknown Mesh asset \"sphere\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"sounds": [{"nmae": "x"}]}}]}]})",
+         "field sounds: [0]: unknown field \"nmae\""},
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "object /A: unknown object key \"colour\""},
+        {R"({"objects": [{"name": "A", "layer": 32}]})", "\"layer\" must be an integer from 0 to 31"},
+        {R"({"objects": [{"template": "loop"}]})", "template \"loop\" contains itself"},
+        {R"({"objects": [{"template": "outer"}]})", "template \"outer\" contains itself"},
+        {R"({"objects": [{"template": "absent"}]})", "no template \"absent\""},
+        {R"({"objects": [{"template": "../etc"}]})", "no template \"../etc\""},
+        {R"({"objectz": []})", "unknown scene key \"objectz\""},
+    };
+    for (const auto& c : cases) {
+        World fresh;
+        content::SceneLoader loader(fresh.runtime, dir.string());
+        content::LoadErrors errors;
+        EXPECT_FALSE(loader.loadText(c.text, "fixture.json", errors)) << c.text;
+        EXPECT_NE(errors.text().find(c.expected), std::string::npos)
+            << "scene: " << c.text << "\nexpected: " << c.expected << "\ngot: " << errors.text();
+        fresh.step();
+        EXPECT_TRUE(fresh.runtime.allObjects().empty()) << "a failed load leaves nothing behind: " << c.text;
+    }
+}
+
+TEST_F(SceneLoaderTest, TemplatesPlacedInASceneKeepTheirOwnReferences) {
+    writeTemplate("girl", R"({"name": "Girl", "components": [{"type": "Probe", "fields": {"target": "./Eyes",
+                             "pivot": "."}}], "children": [{"name": "Eyes"}]})");
+    content::LoadErrors errors;
+    ASSERT_TRUE(load(R"({"objects": [{"name": "Enemies", "children": [
+        {"template": "girl", "name": "Girl1", "position": [1, 0, 0]},
+        {"template": "girl", "name": "Girl2", "position": [2, 0, 0], "active": false}]},
+        {"name": "Spawner", "components": [{"type": "Probe", "fields": {"prefab": {"template": "girl"}}}]}]})",
+                     errors))
+        << errors.text();
+    GameObject* g1 = world.runtime.findByPath("/Enemies/Girl1");
+    GameObject* g2 = world.runtime.findByPath("/Enemies/Girl2");
+    ASSERT_TRUE(g1 && g2);
+    EXPECT_EQ(g1->getComponent<Probe>()->target->path(), "/Enemies/Girl1/Eyes");
+    EXPECT_EQ(g2->getComponent<Probe>()->target->path(), "/Enemies/Girl2/Eyes");
+    EXPECT_EQ(g2->getComponent<Probe>()->pivot->gameObject(), g2);
+    EXPECT_FALSE(g2->activeSelf());
+    // A template named in a field is kept in the template store and copies with its references.
+    GameObject* prefab = world.runtime.findByPath("/Spawner")->getComponent<Probe>()->prefab.get();
+    ASSERT_TRUE(prefab);
+    EXPECT_TRUE(prefab->isTemplate());
+    GameObject* copy = world.runtime.instantiate(prefab, Vec3(5, 0, 0), Quat(1, 0, 0, 0));
+    EXPECT_EQ(copy->getComponent<Probe>()->target->transform().parent()->gameObject(), copy);
+}
+
+TEST_F(SceneLoaderTest, DumpShowsObjectsFieldsAndStatics) {
+    content::LoadErrors errors;
+    ASSERT_TRUE(load(R"({"objects": [{"name": "A", "position": [1, 2, 3], "components": [
+        {"type": "Probe", "fields": {"count": 3, "target": "/A/B"}}], "children": [{"name": "B"}]}]})",
+                     errors))
+        << errors.text();
+    world.step(3);
+    auto d = content::dumpState(world.runtime);
+    EXPECT_EQ(d["frame"], 3);
+    EXPECT_EQ(d["statics"]["mainUi.lives"], 3);
+    EXPECT_EQ(d["statics"]["mainUi.difficultyIndex"], 2);
+    ASSERT_EQ(d["objects"].size(), 2u);
+    EXPECT_EQ(d["objects"][0]["path"], "/A");
+    EXPECT_EQ(d["objects"][0]["position"], content::json::array({1, 2, 3}));
+    EXPECT_EQ(d["objects"][0]["components"][0]["type"], "Probe");
+    EXPECT_EQ(d["objects"][0]["components"][0]["fields"]["count"], 3);
+    EXPECT_EQ(d["objects"][0]["components"][0]["fields"]["target"], "/A/B");
+    EXPECT_EQ(d["objects"][1]["path"], "/A/B");
+}
+
+} // namespace
+} // namespace nh::test
