@@ -1,0 +1,155 @@
+#include "apps/game_app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "content/dump.h"
+#include "content/registry.h"
+#include "content/scene_files.h"
+#include "content/scene_loader.h"
+#include "core/log.h"
+#include "core/menu_statics.h"
+#include "core/random.h"
+#include "core/runtime.h"
+#include "core/settings.h"
+
+namespace nh::app {
+
+std::string defaultSettingsPath() {
+    char* pref = SDL_GetPrefPath("nighthouse", "nighthouse");
+    std::string dir = pref ? pref : "./";
+    SDL_free(pref);
+    return dir + "settings.txt";
+}
+
+GameApp::GameApp(Options options, std::string scenesDir)
+    : options_(std::move(options)), scenesDir_(std::move(scenesDir)) {}
+
+GameApp::~GameApp() {
+    if (runtime_) runtime_.reset();
+    if (settings_) Settings::setCurrent(nullptr);
+    if (logFileSink_) log::removeSink(logFileSink_);
+}
+
+int GameApp::prepare() {
+    if (options_.log) {
+        auto file = std::make_shared<std::ofstream>(*options_.log, std::ios::app);
+        if (!*file) {
+            log::error("cannot open the log file " + *options_.log);
+            return 2;
+        }
+        logFileSink_ = log::addSink([file](LogLevel level, const std::string& line) {
+            if (level == LogLevel::Info) *file << line << "\n";
+            else *file << "[" << log::levelName(level) << "] " << line << "\n";
+            file->flush();
+        });
+    }
+
+    seed_ = options_.seed ? *options_.seed
+                          : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    Random::seed(seed_);
+    log::info("seed " + std::to_string(seed_));
+
+    settings_ = std::make_unique<Settings>(options_.settings ? *options_.settings : defaultSettingsPath());
+    settings_->load();
+    Settings::setCurrent(settings_.get());
+
+    if (options_.difficulty) MenuStatics::difficultyIndex = *options_.difficulty;
+    if (options_.lives) MenuStatics::lives = *options_.lives;
+
+    if (options_.script) {
+        ScriptParse parsed = parseScriptFile(*options_.script);
+        if (!parsed.ok()) {
+            log::error(parsed.error);
+            return 2;
+        }
+        script_ = std::make_unique<ScriptPlayer>(std::move(parsed.commands));
+    }
+
+    content::registerAllComponents();
+    runtime_ = std::make_unique<Runtime>();
+    content::SceneFiles files{scenesDir_};
+    loader_ = std::make_unique<content::SceneLoader>(*runtime_, files.templateDir());
+    runtime_->setSceneLoader([this](Runtime&, int index) { return loadScene(index); });
+
+    const int first = options_.scene;
+    if (!runtime_->loadSceneNow(first) || loadFailed_) return 1;
+    return 0;
+}
+
+bool GameApp::loadScene(int index) {
+    content::SceneFiles files{scenesDir_};
+    // --scene-file stands in for the first scene only; later loads by index use the real scenes.
+    std::string path = options_.sceneFile && runtime_->frameCount() == 0 ? *options_.sceneFile : files.pathOf(index);
+    if (path.empty()) {
+        log::error("there is no scene " + std::to_string(index));
+        loadFailed_ = true;
+        return false;
+    }
+    content::LoadErrors errors;
+    if (!loader_->loadFile(path, errors)) {
+        for (auto& e : errors.all()) log::error(e.text());
+        loadFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool GameApp::finished() const {
+    const Runtime& rt = *runtime_;
+    if (rt.quitRequested()) return true;
+    if (options_.frames && (long long)rt.frameCount() >= *options_.frames) return true;
+    if (options_.seconds && rt.unscaledTime() + 1e-9 >= *options_.seconds) return true;
+    // Without a limit, a script's end closes the run.
+    if (!options_.frames && !options_.seconds && script_ && script_->finished()) return true;
+    return false;
+}
+
+void GameApp::apply(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    Runtime& rt = *runtime_;
+    switch (c.kind) {
+    case K::Send: {
+        GameObject* o = rt.findByPath(c.path, true);
+        if (!o) {
+            log::warning("script line " + std::to_string(c.line) + ": no object at " + c.path);
+            return;
+        }
+        o->sendMessage(c.message, c.arg);
+        return;
+    }
+    case K::Dump:
+        if (!content::writeDump(rt, c.file)) log::error("cannot write the dump " + c.file);
+        return;
+    case K::Quit: rt.requestQuit(); return;
+    default:
+        // Touches, the joystick, UI controls and screenshots need the input, UI and rendering
+        // services; until a scene has them the commands are read and passed over.
+        if (!warnedInput_) log::warning("script: input, UI and screenshot commands have no effect in this build yet");
+        warnedInput_ = true;
+        return;
+    }
+}
+
+int GameApp::runHeadless() {
+    Runtime& rt = *runtime_;
+    const double dt = options_.dt;
+    while (!finished()) {
+        if (script_)
+            for (const ScriptCommand* c : script_->due(rt.unscaledTime())) apply(*c);
+        if (finished()) break;
+        rt.step(dt);
+    }
+    if (options_.dump && !content::writeDump(rt, *options_.dump)) {
+        log::error("cannot write the dump " + *options_.dump);
+        return 1;
+    }
+    if (!settings_->save()) log::warning("the settings could not be saved");
+    return loadFailed_ ? 1 : 0;
+}
+
+} // namespace nh::app

@@ -1,0 +1,37 @@
+// nighthouse: the game's executable.
+#include <cstdio>
+
+#include "apps/game_app.h"
+#include "content/scene_files.h"
+#include "core/log.h"
+
+int main(int argc, char** argv) {
+    using namespace nh;
+    app::ParseResult parsed = app::parseOptions(argc, argv);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "nighthouse: %s\n\n%s", parsed.error.c_str(), app::usageText().c_str());
+        return 2;
+    }
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::printf("%s", app::usageText().c_str());
+        return 0;
+    }
+    if (!options.headless) {
+        // No window yet: the game runs headless and says so.
+        std::fprintf(stderr, "nighthouse: no window in this build yet; running headless\n");
+    }
+    // Headless runs log to stdout, so a run's output reads as one stream.
+    log::setDefaultSinkEnabled(false);
+    log::addSink([](LogLevel level, const std::string& line) {
+        FILE* out = stdout;
+        if (level == LogLevel::Info) std::fprintf(out, "%s\n", line.c_str());
+        else std::fprintf(out, "[%s] %s\n", log::levelName(level), line.c_str());
+        std::fflush(out);
+    });
+    app::Options run = options;
+    if (!run.headless && !run.frames && !run.seconds && !run.script) run.seconds = 6.0;
+    app::GameApp game(run, content::defaultScenesDir(argv[0]));
+    if (int status = game.prepare()) return status;
+    return game.runHeadless();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Timed input scripts for scripted runs: one "at T ..." command a line, parsed up front so a typo
+// fails before the run starts, then handed out frame by frame by ScriptPlayer.
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace nh::app {
+
+// The optional typed argument of "send": none, bool, int, float or string, in that order.
+using MessageArgument = std::variant<std::monostate, bool, int, float, std::string>;
+
+struct ScriptCommand {
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Joystick,
+        Click,
+        Select,
+        Slide,
+        Send,
+        Dump,
+        Screenshot,
+        Quit
+    };
+
+    double at = 0; // unscaled simulated seconds since the run began
+    Kind kind = Kind::Quit;
+    int touchId = 0;
+    float x = 0, y = 0; // pixels from the bottom-left corner, y up
+    float h = 0, v = 0; // joystick axes, each -1..1
+    std::string path, message, file;
+    int index = 0;
+    float value = 0;
+    MessageArgument arg;
+    int line = 0; // 1-based line in the script file
+
+    bool operator==(const ScriptCommand&) const = default;
+};
+
+// Either the commands, sorted stably by time, or (when `error` is non-empty) "file:line: what".
+struct ScriptParse {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+ScriptParse parseScript(const std::string& text, const std::string& fileName);
+ScriptParse parseScriptFile(const std::string& path);
+
+// Hands out each command once, on the first frame whose unscaled time has reached it.
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(std::vector<ScriptCommand> commands);
+    std::vector<const ScriptCommand*> due(double unscaledTime);
+    bool finished() const { return next_ == commands_.size(); }
+
+private:
+    std::vector<ScriptCommand> commands_;
+    size_t next_ = 0;
+};
+
+} // namespace nh::app
