@@ -15,6 +15,7 @@
 #include "core/menu_statics.h"
 #include "core/random.h"
 #include "core/runtime.h"
+#include "core/screen.h"
 #include "core/settings.h"
 
 namespace nh::app {
@@ -58,6 +59,7 @@ int GameApp::prepare() {
     settings_->load();
     Settings::setCurrent(settings_.get());
 
+    Screen::setSize(options_.screen.width, options_.screen.height);
     if (options_.difficulty) MenuStatics::difficultyIndex = *options_.difficulty;
     if (options_.lives) MenuStatics::lives = *options_.lives;
 

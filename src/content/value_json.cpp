@@ -164,7 +164,7 @@ bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, V
                 out = Ref<Component>(c.get(), c->lifetime().token());
                 return true;
             }
-        error = "reference to nothing: no " + t.refType + " on \"" + o->path() + "\"";
+        error = "reference to nothing: no " + refTypeName(t) + " on \"" + o->path() + "\"";
         return false;
     }
     case FieldKind::AssetRef: {

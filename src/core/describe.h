@@ -64,6 +64,7 @@ template <class M> struct FieldTraits {
             static_assert(std::is_base_of_v<Component, C>, "references are to objects, transforms or components");
             t.kind = FieldKind::ComponentRef;
             t.refType = typeOf<C>().name;
+            t.componentType = &typeOf<C>();
             t.accepts = [](Component* c) { return dynamic_cast<C*>(c) != nullptr; };
         } else if constexpr (detail::IsAssetPtr<M>::value) {
             t.kind = FieldKind::AssetRef;
@@ -123,8 +124,10 @@ template <class M> struct FieldTraits {
             using E = typename detail::IsVector<M>::Element;
             m.clear();
             for (const auto& e : v.as<ValueArray>()) {
-                m.emplace_back();
-                FieldTraits<E>::set(m.back(), e);
+                // Through a local, since std::vector<bool> hands out proxies, not references.
+                E element{};
+                FieldTraits<E>::set(element, e);
+                m.push_back(std::move(element));
             }
         } else if constexpr (detail::IsRecord<M>::value) {
             for (auto& [name, fv] : v.as<ValueRecord>())

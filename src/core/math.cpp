@@ -4,7 +4,9 @@
 
 namespace nh::math {
 
-Quat angleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees * Deg2Rad, glm::normalize(axis)); }
+Quat angleAxis(float degrees, const Vec3& axis) {
+    return glm::angleAxis(degrees * Deg2Rad, glm::normalize(axis));
+}
 
 Quat euler(const Vec3& d) {
     return angleAxis(d.y, {0, 1, 0}) * angleAxis(d.x, {1, 0, 0}) * angleAxis(d.z, {0, 0, 1});
@@ -19,22 +21,19 @@ float wrapAngle(float degrees) {
 }
 
 Vec3 eulerAngles(const Quat& qIn) {
-    glm::mat3 m = glm::mat3_cast(glm::normalize(qIn)); // m[col][row]
-    float m12 = m[2][1];
-    float x, y, z;
-    float sx = -m12;
-    if (sx > 0.99999f) sx = 1;
-    if (sx < -0.99999f) sx = -1;
-    x = std::asin(sx);
-    if (std::fabs(sx) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {
-        // Looking straight up or down: yaw and roll share one axis, so keep it all in yaw.
-        z = 0;
-        y = std::atan2(-m[0][2], m[0][0]);
-    }
-    return {wrapAngle(x * Rad2Deg), wrapAngle(y * Rad2Deg), wrapAngle(z * Rad2Deg)};
+    // Worked in double: near straight up or down, yaw and roll are ill-conditioned.
+    glm::dquat q = glm::normalize(glm::dquat(qIn.w, qIn.x, qIn.y, qIn.z));
+    glm::dmat3 m = glm::mat3_cast(q); // m[col][row]
+    double cosX = std::hypot(m[2][0], m[2][2]);
+    double x = std::atan2(-m[2][1], cosX);
+    // Looking straight up or down, yaw and roll share one axis: keep it all in yaw.
+    double y = cosX > 1e-5 ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+    // Roll is what is left once yaw and pitch are undone, so the three always rebuild the rotation.
+    glm::dquat rest =
+        glm::inverse(glm::angleAxis(y, glm::dvec3(0, 1, 0)) * glm::angleAxis(x, glm::dvec3(1, 0, 0))) * q;
+    double z = 2 * std::atan2(rest.z, rest.w);
+    const double toDeg = 180.0 / 3.14159265358979323846;
+    return {wrapAngle(float(x * toDeg)), wrapAngle(float(y * toDeg)), wrapAngle(float(z * toDeg))};
 }
 
 Quat lookRotation(const Vec3& forwardIn, const Vec3& upIn) {
@@ -51,12 +50,20 @@ Quat lookRotation(const Vec3& forwardIn, const Vec3& upIn) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool finite(const Quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * t;
+}
+float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 } // namespace nh::math

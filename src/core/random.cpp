@@ -6,28 +6,45 @@ namespace nh {
 
 namespace {
 struct State {
-    std::mt19937 engine{12345u};
-    uint64_t seed = 12345u;
+    std::mt19937 engine;
+    uint64_t seed = 0;
+
+    void reseed(uint64_t s) {
+        seed = s;
+        // The standard engine is specified bit for bit; the distributions are not, so ours are
+        // written here to give the same numbers with every standard library.
+        std::seed_seq seq{uint32_t(s), uint32_t(s >> 32)};
+        engine.seed(seq);
+    }
 };
 State& state() {
-    static State s;
+    // Seeded the same way as seed(), so replaying the reported default seed replays the run.
+    static State s = [] {
+        State fresh;
+        fresh.reseed(12345u);
+        return fresh;
+    }();
     return s;
 }
 } // namespace
 
 void Random::seed(uint64_t s) {
-    state().seed = s;
-    // The standard engine is specified bit for bit; the distributions are not, so ours are
-    // written here to give the same numbers with every standard library.
-    std::seed_seq seq{uint32_t(s), uint32_t(s >> 32)};
-    state().engine.seed(seq);
+    state().reseed(s);
 }
-uint64_t Random::currentSeed() { return state().seed; }
-uint32_t Random::next() { return state().engine(); }
+uint64_t Random::currentSeed() {
+    return state().seed;
+}
+uint32_t Random::next() {
+    return state().engine();
+}
 
-float Random::value() { return float(double(next()) / 4294967295.0); }
+float Random::value() {
+    return float(double(next()) / 4294967295.0);
+}
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 int Random::range(int min, int max) {
     if (max <= min) return min;

@@ -241,10 +241,14 @@ GameObject* Runtime::createTemplate(const std::string& name, Transform* parent) 
     return raw;
 }
 
-void Runtime::bringToLife(GameObject* root) {
+void Runtime::markLive(GameObject* root) {
     std::vector<GameObject*> all;
     wholeTree(root, all);
     for (auto* o : all) o->live_ = true;
+}
+
+void Runtime::bringToLife(GameObject* root) {
+    markLive(root);
     if (root->activeInHierarchy()) activateTree(root);
 }
 
@@ -480,12 +484,15 @@ bool Runtime::loadSceneNow(int index) {
     sceneIndex_ = index;
     bool ok = sceneLoader_ ? sceneLoader_(*this, index) : false;
     if (!ok) log::error("scene " + std::to_string(index) + " could not be loaded");
-    for (auto& s : services_) s->sceneLoaded(*this, index);
+    // Every new object is in the scene before the first Awake, so Awake and the services can
+    // find any of them.
     std::vector<GameObject*> fresh;
     for (auto* r : roots_)
-        if (!r->live_) fresh.push_back(r);
+        if (!r->live_ && !r->destroyed()) fresh.push_back(r);
+    for (auto* r : fresh) markLive(r);
+    for (auto& s : services_) s->sceneLoaded(*this, index);
     for (auto* r : fresh)
-        if (r->lifetime().alive()) bringToLife(r);
+        if (!r->destroyed() && r->activeInHierarchy()) activateTree(r);
     return ok;
 }
 
@@ -525,6 +532,12 @@ void Runtime::resume(const std::shared_ptr<RoutineState>& s) {
         h.destroy();
         s->handle = nullptr;
         s->finished = true;
+        // A routine awaiting this one goes on in the same frame, wherever it sits in the list.
+        std::vector<std::shared_ptr<RoutineState>> waiting;
+        for (auto& w : routines_)
+            if (w->wait == RoutineState::Wait::Routine && w->awaited == s && w->alive() && !w->running)
+                waiting.push_back(w);
+        for (auto& w : waiting) resume(w);
     }
 }
 

@@ -121,6 +121,7 @@ private:
     void onActivated(GameObject* obj);
     void onDeactivated(GameObject* obj);
     void activateTree(GameObject* obj);
+    void markLive(GameObject* root);
     void deactivateTree(GameObject* obj);
     void enableComponent(Component* c);
     void disableComponent(Component* c);

@@ -22,6 +22,8 @@ const MessageInfo* TypeInfo::message(const std::string& n) const { return findBy
 const RoutineInfo* TypeInfo::routine(const std::string& n) const { return findByName(routines, n); }
 const CallInfo* TypeInfo::call(const std::string& n) const { return findByName(calls, n); }
 
+std::string refTypeName(const FieldType& t) { return t.componentType ? t.componentType->name : t.refType; }
+
 std::string describeType(const FieldType& t) {
     switch (t.kind) {
     case FieldKind::Bool: return "bool";
@@ -35,7 +37,7 @@ std::string describeType(const FieldType& t) {
     case FieldKind::Rotation: return "rotation";
     case FieldKind::ObjectRef: return "object reference";
     case FieldKind::TransformRef: return "transform reference";
-    case FieldKind::ComponentRef: return "reference to " + t.refType;
+    case FieldKind::ComponentRef: return "reference to " + refTypeName(t);
     case FieldKind::AssetRef: return t.refType + " asset";
     case FieldKind::Array: return "array of " + describeType(*t.element);
     case FieldKind::Record: return "record " + t.refType;

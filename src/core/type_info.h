@@ -33,11 +33,14 @@ struct FieldType {
     FieldKind kind = FieldKind::Int;
     std::string refType;                      // component or asset type, for messages
     std::function<bool(Component*)> accepts;  // component refs: does this component fit
+    const struct TypeInfo* componentType = nullptr; // component refs: named when messages are made
     const EnumInfo* enumInfo = nullptr;
     std::shared_ptr<FieldType> element;       // arrays
     const RecordType* record = nullptr;       // nested records
 };
 std::string describeType(const FieldType& t);
+// The referenced type's name, read late so types registered after their users still name well.
+std::string refTypeName(const FieldType& t);
 
 struct FieldInfo {
     std::string name;

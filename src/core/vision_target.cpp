@@ -9,13 +9,25 @@ std::vector<VisionTarget*>& all() {
     static std::vector<VisionTarget*> list;
     return list;
 }
+
+void unlist(VisionTarget* t) {
+    auto& l = all();
+    l.erase(std::remove(l.begin(), l.end(), t), l.end());
+}
 } // namespace
 
-VisionTarget::VisionTarget() { all().push_back(this); }
+VisionTarget::VisionTarget() = default;
 VisionTarget::~VisionTarget() {
-    auto& l = all();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    unlist(this);
 }
-const std::vector<VisionTarget*>& VisionTarget::GetAll() { return all(); }
+void VisionTarget::Awake() {
+    all().push_back(this);
+}
+void VisionTarget::OnDestroy() {
+    unlist(this);
+}
+const std::vector<VisionTarget*>& VisionTarget::GetAll() {
+    return all();
+}
 
 } // namespace nh

@@ -15,6 +15,10 @@ public:
     ~VisionTarget() override;
     static const std::vector<VisionTarget*>& GetAll();
 
+    // Listed from Awake, so markers on object templates (never awoken) are never seen.
+    void Awake() override;
+    void OnDestroy() override;
+
     template <class C> static void Describe(C& c) { c.field("visible", &VisionTarget::visible); }
 };
 

@@ -1,0 +1,62 @@
+#pragma once
+// The player's stored settings: typed values by name, kept in one sealed text file that is replaced
+// atomically, so a crash or power loss leaves either the old file or the new one, never half of one.
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace nh {
+
+// The steps of a save, in order; a fault hook can fail any of them.
+enum class SaveStep { OpenTemp, Write, SyncFile, Rename, SyncFolder };
+
+class Settings {
+public:
+    // Called before each save step; returning false makes that step fail as a system call would.
+    using SaveFaultHook = std::function<bool(SaveStep)>;
+
+    // An empty path keeps the settings in memory only.
+    explicit Settings(std::string path = {});
+
+    // Replaces the values with the file's. A missing file is a first run: empty, true. A damaged
+    // file is moved aside as path + ".bad" with one warning: empty, false.
+    bool load();
+    // Writes every value, keys sorted. False (with one warning) if any step failed; the previous
+    // file is then still whole. Memory-only settings succeed without writing anything.
+    bool save();
+    const std::string& path() const { return path_; }
+    // True while some change has not been saved.
+    bool dirty() const { return dirty_; }
+
+    bool hasKey(const std::string& key) const;
+    // A missing key, or one stored with another type, gives the default.
+    int getInt(const std::string& key, int def = 0) const;
+    float getFloat(const std::string& key, float def = 0) const;
+    std::string getString(const std::string& key, const std::string& def = {}) const;
+    // Setting a key replaces its value and its type.
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void setString(const std::string& key, const std::string& value);
+    void deleteKey(const std::string& key);
+    void deleteAll();
+
+    void setSaveFaultHook(SaveFaultHook hook) { faultHook_ = std::move(hook); }
+
+    // The instance game code reads and writes; a memory-only one until the runner installs its own.
+    // Main thread only. setCurrent(nullptr) goes back to the memory-only instance.
+    static Settings& current();
+    static void setCurrent(Settings* settings);
+
+private:
+    using Stored = std::variant<int, float, std::string>;
+    void put(const std::string& key, Stored value);
+    bool failSave(SaveStep step, int fd, bool tempExists);
+
+    std::string path_;
+    std::map<std::string, Stored> values_;
+    bool dirty_ = false;
+    SaveFaultHook faultHook_;
+};
+
+} // namespace nh
