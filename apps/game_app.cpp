@@ -17,6 +17,10 @@
 #include "core/runtime.h"
 #include "core/screen.h"
 #include "core/settings.h"
+#include "engine/anim/animation_service.h"
+#include "engine/input/input_service.h"
+#include "engine/platform/platform.h"
+#include "engine/tween/tween_service.h"
 
 namespace nh::app {
 
@@ -74,6 +78,7 @@ int GameApp::prepare() {
 
     content::registerAllComponents();
     runtime_ = std::make_unique<Runtime>();
+    installServices();
     content::SceneFiles files{scenesDir_};
     loader_ = std::make_unique<content::SceneLoader>(*runtime_, files.templateDir());
     runtime_->setSceneLoader([this](Runtime&, int index) { return loadScene(index); });
@@ -81,6 +86,24 @@ int GameApp::prepare() {
     const int first = options_.scene;
     if (!runtime_->loadSceneNow(first) || loadFailed_) return 1;
     return 0;
+}
+
+void GameApp::installServices() {
+    Runtime& rt = *runtime_;
+    // Input first: the UI routes this frame's touches after input has built them.
+    rt.addService(std::make_unique<InputService>());
+    rt.addService(std::make_unique<AnimationService>());
+    rt.addService(std::make_unique<TweenService>());
+    if (options_.headless) {
+        // A fixed evening clock keeps headless runs repeatable: local time of day moves with the run.
+        Runtime* r = runtime_.get();
+        Platform::setClock([r] {
+            using namespace std::chrono;
+            auto evening = sys_days(year{2026} / 10 / 31) + hours(22);
+            return system_clock::time_point(duration_cast<system_clock::duration>(
+                evening.time_since_epoch() + duration<double>(r->unscaledTime())));
+        });
+    }
 }
 
 bool GameApp::loadScene(int index) {
@@ -128,6 +151,9 @@ void GameApp::apply(const ScriptCommand& c) {
         if (!content::writeDump(rt, c.file)) log::error("cannot write the dump " + c.file);
         return;
     case K::Quit: rt.requestQuit(); return;
+    case K::TouchDown: rt.service<InputService>()->fingerDown(c.touchId, {c.x, c.y}); return;
+    case K::TouchMove: rt.service<InputService>()->fingerMove(c.touchId, {c.x, c.y}); return;
+    case K::TouchUp: rt.service<InputService>()->fingerUp(c.touchId); return;
     default:
         // Touches, the joystick, UI controls and screenshots need the input, UI and rendering
         // services; until a scene has them the commands are read and passed over.

@@ -35,6 +35,7 @@ public:
 
 private:
     void apply(const ScriptCommand& c);
+    void installServices();
     bool loadScene(int index);
     bool finished() const;
 

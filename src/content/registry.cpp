@@ -3,6 +3,8 @@
 #include "content/scene_placeholder.h"
 #include "core/core_components.h"
 #include "core/describe.h"
+#include "engine/anim/anim_components.h"
+#include "engine/anim/animation_assets.h"
 
 namespace nh::content {
 
@@ -12,6 +14,8 @@ void registerAllComponents() {
     done = true;
     registerCoreComponents();
     registerComponent<ScenePlaceholder>("ScenePlaceholder");
+    registerAnimComponents();
+    registerAnimationAssets();
 }
 
 } // namespace nh::content

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace nh {
+// Registers "Animator" and "Animation" for scene files.
+void registerAnimComponents();
+} // namespace nh
