@@ -21,6 +21,9 @@
 #include "engine/input/input_service.h"
 #include "engine/platform/platform.h"
 #include "engine/tween/tween_service.h"
+#include "engine/ui/fixed_joystick.h"
+#include "engine/ui/ui_commands.h"
+#include "engine/ui/ui_service.h"
 
 namespace nh::app {
 
@@ -92,6 +95,7 @@ void GameApp::installServices() {
     Runtime& rt = *runtime_;
     // Input first: the UI routes this frame's touches after input has built them.
     rt.addService(std::make_unique<InputService>());
+    rt.addService(std::make_unique<UiService>());
     rt.addService(std::make_unique<AnimationService>());
     rt.addService(std::make_unique<TweenService>());
     if (options_.headless) {
@@ -154,10 +158,25 @@ void GameApp::apply(const ScriptCommand& c) {
     case K::TouchDown: rt.service<InputService>()->fingerDown(c.touchId, {c.x, c.y}); return;
     case K::TouchMove: rt.service<InputService>()->fingerMove(c.touchId, {c.x, c.y}); return;
     case K::TouchUp: rt.service<InputService>()->fingerUp(c.touchId); return;
-    default:
-        // Touches, the joystick, UI controls and screenshots need the input, UI and rendering
-        // services; until a scene has them the commands are read and passed over.
-        if (!warnedInput_) log::warning("script: input, UI and screenshot commands have no effect in this build yet");
+    case K::Joystick:
+        if (FixedJoystick* j = ui::findJoystick(rt)) j->setAxes(c.h, c.v);
+        else log::warning("script line " + std::to_string(c.line) + ": the scene has no joystick");
+        return;
+    case K::Click:
+    case K::Select:
+    case K::Slide: {
+        GameObject* o = rt.findByPath(c.path, true);
+        std::string error;
+        bool ok = false;
+        if (!o) error = "no object at " + c.path;
+        else if (c.kind == K::Click) ok = ui::click(o, error);
+        else if (c.kind == K::Select) ok = ui::select(o, c.index, error);
+        else ok = ui::slide(o, c.value, error);
+        if (!ok) log::warning("script line " + std::to_string(c.line) + ": " + error);
+        return;
+    }
+    case K::Screenshot:
+        if (!warnedInput_) log::warning("script: screenshots need the renderer, which this build lacks");
         warnedInput_ = true;
         return;
     }

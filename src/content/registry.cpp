@@ -5,6 +5,7 @@
 #include "core/describe.h"
 #include "engine/anim/anim_components.h"
 #include "engine/anim/animation_assets.h"
+#include "engine/ui/ui_components.h"
 
 namespace nh::content {
 
@@ -16,6 +17,7 @@ void registerAllComponents() {
     registerComponent<ScenePlaceholder>("ScenePlaceholder");
     registerAnimComponents();
     registerAnimationAssets();
+    registerUiComponents();
 }
 
 } // namespace nh::content

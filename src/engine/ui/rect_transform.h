@@ -1,0 +1,27 @@
+#pragma once
+// The rectangle of an interface object inside its parent's: anchors and pivot as fractions of the
+// parent's rectangle, a size beyond the anchors' span, and the anchored position, which is the
+// transform's local x and y, so moving or tweening the transform moves the widget.
+#include "core/describe.h"
+#include "engine/ui/ui_layout.h"
+
+namespace nh {
+
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 sizeDelta{100, 100};
+
+    Vec2 anchoredPosition() const;
+    void setAnchoredPosition(Vec2 p);
+    // Stretches the rectangle over the whole parent: what a full-screen panel uses.
+    void stretchToParent();
+    // Where it lies on the screen in pixels; empty when it is not under a screen-space canvas.
+    std::optional<UiRect> screenRect() const;
+
+    static void Describe(ComponentInfo<RectTransform>& c);
+};
+
+} // namespace nh

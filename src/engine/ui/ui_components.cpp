@@ -1,0 +1,33 @@
+#include "engine/ui/ui_components.h"
+
+#include "core/describe.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/fixed_joystick.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/world_text.h"
+
+namespace nh {
+
+void registerUiComponents() {
+    registerComponent<Canvas>("Canvas");
+    registerComponent<CanvasScaler>("CanvasScaler");
+    registerComponent<CanvasRaycaster>("CanvasRaycaster");
+    registerComponent<RectTransform>("RectTransform");
+    registerComponent<Image>("Image");
+    registerComponent<Text>("Text");
+    registerComponent<WorldText>("WorldText");
+    registerComponent<Button>("Button");
+    registerComponent<Toggle>("Toggle");
+    registerComponent<Slider>("Slider");
+    registerComponent<Dropdown>("Dropdown");
+    registerComponent<FixedJoystick>("FixedJoystick");
+}
+
+} // namespace nh
