@@ -18,6 +18,8 @@
 #include "core/screen.h"
 #include "core/settings.h"
 #include "engine/anim/animation_service.h"
+#include "engine/audio/audio_service.h"
+#include "engine/physics/physics_service.h"
 #include "engine/input/input_service.h"
 #include "engine/platform/platform.h"
 #include "engine/tween/tween_service.h"
@@ -96,7 +98,10 @@ void GameApp::installServices() {
     // Input first: the UI routes this frame's touches after input has built them.
     rt.addService(std::make_unique<InputService>());
     rt.addService(std::make_unique<UiService>());
+    rt.addService(std::make_unique<PhysicsService>());
     rt.addService(std::make_unique<AnimationService>());
+    if (options_.headless) rt.addService(std::make_unique<AudioService>());
+    else rt.addService(AudioService::withOpenAL());
     rt.addService(std::make_unique<TweenService>());
     if (options_.headless) {
         // A fixed evening clock keeps headless runs repeatable: local time of day moves with the run.

@@ -5,6 +5,8 @@
 #include "core/describe.h"
 #include "engine/anim/anim_components.h"
 #include "engine/anim/animation_assets.h"
+#include "engine/audio/audio_components.h"
+#include "engine/physics/register_physics.h"
 #include "engine/ui/ui_components.h"
 
 namespace nh::content {
@@ -18,6 +20,8 @@ void registerAllComponents() {
     registerAnimComponents();
     registerAnimationAssets();
     registerUiComponents();
+    registerAudioComponents();
+    registerPhysicsComponents();
 }
 
 } // namespace nh::content

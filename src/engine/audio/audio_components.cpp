@@ -1,0 +1,14 @@
+#include "engine/audio/audio_components.h"
+
+#include "core/describe.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+
+namespace nh {
+
+void registerAudioComponents() {
+    registerComponent<AudioSource>("AudioSource");
+    registerComponent<AudioListener>("AudioListener");
+}
+
+} // namespace nh

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace nh {
+// Registers AudioSource and AudioListener for scene files.
+void registerAudioComponents();
+} // namespace nh

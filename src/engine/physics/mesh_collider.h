@@ -1,0 +1,27 @@
+#pragma once
+// A collider of a mesh's triangles, for level geometry: it never simulates (a rigidbody on its
+// object makes it kinematic).
+#include <memory>
+
+#include "core/mesh.h"
+#include "engine/physics/collider.h"
+
+namespace nh {
+
+class MeshCollider : public Collider {
+public:
+    std::shared_ptr<Mesh> mesh;
+
+    static void Describe(ComponentInfo<MeshCollider>& c) {
+        c.field("isTrigger", &MeshCollider::isTrigger).field("mesh", &MeshCollider::mesh);
+    }
+
+protected:
+    ShapeDesc shape() const override;
+
+private:
+    mutable const Mesh* builtFrom_ = nullptr;
+    mutable std::shared_ptr<const TriangleMesh> triangles_;
+};
+
+} // namespace nh
