@@ -1,0 +1,6 @@
+#pragma once
+
+namespace nh {
+// Registers NavMeshAgent for scene files.
+void registerNavComponents();
+} // namespace nh

@@ -1,0 +1,22 @@
+#pragma once
+// The triangle soup a navigation mesh is baked from: world-space vertices and index triples.
+// A triangle (a, b, c) faces up when (b - a) x (c - a) points to +Y; only those can be walked on.
+#include <vector>
+
+#include "core/math.h"
+
+namespace nh {
+
+struct NavGeometry {
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
+
+    // Two triangles (a, b, c) and (a, c, d); for a floor, (0,0,0) (0,0,1) (1,0,1) (1,0,0) faces up.
+    void addQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d);
+    // A closed axis-aligned box, its top facing up.
+    void addBox(const Vec3& min, const Vec3& max);
+    void append(const NavGeometry& other);
+    size_t triangleCount() const { return indices.size() / 3; }
+};
+
+} // namespace nh

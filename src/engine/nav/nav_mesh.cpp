@@ -1,0 +1,230 @@
+#include "engine/nav/nav_mesh.h"
+
+#include <DetourCommon.h>
+
+#include <cfloat>
+#include <cstring>
+
+#include "core/log.h"
+#include "engine/nav/nav_bake.h"
+#include "engine/nav/nav_mesh_detail.h"
+
+namespace nh {
+
+namespace {
+
+constexpr int kSearchNodes = 4096;
+constexpr int kMaxPathPolys = 1024;
+constexpr int kMaxCorners = 256;
+
+// Detour trusts the counts in a tile's header; a blob shorter than they claim would be read past
+// its end, so the sizes are checked before the tile is handed over.
+bool tileSizeMatches(const std::vector<uint8_t>& data) {
+    if (data.size() < sizeof(dtMeshHeader)) return false;
+    dtMeshHeader h;
+    std::memcpy(&h, data.data(), sizeof(h));
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+    int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                    h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
+    for (int c : counts)
+        if (c < 0 || c > (1 << 24)) return false;
+    size_t need =
+        size_t(dtAlign4(int(sizeof(dtMeshHeader)))) + size_t(dtAlign4(int(sizeof(float)) * 3 * h.vertCount)) +
+        size_t(dtAlign4(int(sizeof(dtPoly)) * h.polyCount)) +
+        size_t(dtAlign4(int(sizeof(dtLink)) * h.maxLinkCount)) +
+        size_t(dtAlign4(int(sizeof(dtPolyDetail)) * h.detailMeshCount)) +
+        size_t(dtAlign4(int(sizeof(float)) * 3 * h.detailVertCount)) +
+        size_t(dtAlign4(4 * h.detailTriCount)) + size_t(dtAlign4(int(sizeof(dtBVNode)) * h.bvNodeCount)) +
+        size_t(dtAlign4(int(sizeof(dtOffMeshConnection)) * h.offMeshConCount));
+    return need <= data.size();
+}
+
+void fail(std::string* error, const std::string& why) {
+    log::warning("navigation: " + why);
+    if (error) *error = why;
+}
+
+} // namespace
+
+float NavPath::length() const {
+    float sum = 0;
+    for (size_t i = 1; i < corners.size(); ++i) sum += glm::distance(corners[i - 1], corners[i]);
+    return sum;
+}
+
+NavMesh::Impl::~Impl() {
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+}
+
+dtPolyRef NavMesh::Impl::nearestPoly(const Vec3& p, const Vec3& extents, Vec3* onMesh) const {
+    if (!math::finite(p) || !math::finite(extents)) return 0;
+    dtPolyRef ref = 0;
+    Vec3 nearest = p;
+    if (dtStatusFailed(query->findNearestPoly(ptr(p), ptr(extents), &filter, &ref, ptr(nearest)))) return 0;
+    // Detour picks polygons whose bounds touch the box; the point on one may lie well outside it.
+    Vec3 off = glm::abs(nearest - p);
+    if (off.x > extents.x + 1e-3f || off.y > extents.y + 1e-3f || off.z > extents.z + 1e-3f) return 0;
+    if (ref && onMesh) *onMesh = nearest;
+    return ref;
+}
+
+NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+NavMesh::~NavMesh() = default;
+
+std::unique_ptr<NavMesh> NavMesh::build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                                        const NavBuildSettings& settings, std::string* error) {
+    NavBakeResult baked = bakeNavTiles(vertices, indices, settings);
+    if (!baked.error.empty()) {
+        fail(error, baked.error);
+        return nullptr;
+    }
+    return fromTiles(baked.layout, std::move(baked.tiles), settings, error);
+}
+
+std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavBuildSettings& settings,
+                                        std::string* error) {
+    return build(geometry.vertices, geometry.indices, settings, error);
+}
+
+std::unique_ptr<NavMesh> NavMesh::fromTiles(const NavMeshLayout& layout, std::vector<NavTile> tiles,
+                                            const NavBuildSettings& settings, std::string* error) {
+    auto impl = std::make_unique<Impl>();
+    impl->settings = settings;
+    impl->layout = layout;
+    impl->mesh = dtAllocNavMesh();
+    impl->query = dtAllocNavMeshQuery();
+    if (!impl->mesh || !impl->query) {
+        fail(error, "out of memory");
+        return nullptr;
+    }
+    dtNavMeshParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.orig[0] = layout.origin.x;
+    params.orig[1] = layout.origin.y;
+    params.orig[2] = layout.origin.z;
+    params.tileWidth = layout.tileWidth;
+    params.tileHeight = layout.tileDepth;
+    params.maxTiles = layout.maxTiles;
+    params.maxPolys = layout.maxPolysPerTile;
+    if (!(layout.tileWidth > 0) || !(layout.tileDepth > 0) || layout.maxTiles <= 0 ||
+        layout.maxPolysPerTile <= 0 || dtStatusFailed(impl->mesh->init(&params))) {
+        fail(error, "the tile layout is not valid");
+        return nullptr;
+    }
+    for (auto& tile : tiles) {
+        if (!tileSizeMatches(tile.data)) {
+            fail(error, "a tile is not valid navigation data");
+            return nullptr;
+        }
+        // Detour keeps and frees its own copy; ours stays as baked for saving.
+        auto* copy = static_cast<unsigned char*>(dtAlloc(tile.data.size(), DT_ALLOC_PERM));
+        if (!copy) {
+            fail(error, "out of memory");
+            return nullptr;
+        }
+        std::memcpy(copy, tile.data.data(), tile.data.size());
+        if (dtStatusFailed(impl->mesh->addTile(copy, int(tile.data.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(copy);
+            fail(error, "a tile does not fit the layout");
+            return nullptr;
+        }
+    }
+    if (dtStatusFailed(impl->query->init(impl->mesh, kSearchNodes))) {
+        fail(error, "the path search could not start");
+        return nullptr;
+    }
+    impl->tiles = std::move(tiles);
+    return std::unique_ptr<NavMesh>(new NavMesh(std::move(impl)));
+}
+
+const NavBuildSettings& NavMesh::settings() const {
+    return impl_->settings;
+}
+const NavMeshLayout& NavMesh::layout() const {
+    return impl_->layout;
+}
+const std::vector<NavTile>& NavMesh::tiles() const {
+    return impl_->tiles;
+}
+
+int NavMesh::polygonCount() const {
+    int n = 0;
+    const dtNavMesh& m = *impl_->mesh;
+    for (int i = 0; i < m.getMaxTiles(); ++i)
+        if (const dtMeshTile* t = m.getTile(i); t && t->header) n += t->header->polyCount;
+    return n;
+}
+
+Vec3 NavMesh::defaultExtents() const {
+    const auto& s = impl_->settings;
+    float side = s.agentRadius * 2 + s.cellSize;
+    return {side, s.agentHeight, side};
+}
+
+NavPath NavMesh::findPath(const Vec3& from, const Vec3& to) const {
+    return findPath(from, to, defaultExtents());
+}
+
+NavPath NavMesh::findPath(const Vec3& from, const Vec3& to, const Vec3& extents) const {
+    NavPath out;
+    Impl& m = *impl_;
+    Vec3 start, goal;
+    dtPolyRef startRef = m.nearestPoly(from, extents, &start);
+    dtPolyRef goalRef = m.nearestPoly(to, extents, &goal);
+    if (!startRef || !goalRef) return out;
+
+    dtPolyRef polys[kMaxPathPolys];
+    int polyCount = 0;
+    dtStatus st = m.query->findPath(startRef, goalRef, ptr(start), ptr(goal), &m.filter, polys, &polyCount,
+                                    kMaxPathPolys);
+    if (dtStatusFailed(st) || polyCount == 0) return out;
+    bool partial = polys[polyCount - 1] != goalRef;
+    Vec3 end = goal;
+    if (partial) m.query->closestPointOnPoly(polys[polyCount - 1], ptr(goal), ptr(end), nullptr);
+
+    float corners[kMaxCorners * 3];
+    int cornerCount = 0;
+    if (dtStatusFailed(m.query->findStraightPath(ptr(start), ptr(end), polys, polyCount, corners, nullptr,
+                                                 nullptr, &cornerCount, kMaxCorners)))
+        return out;
+    out.corners.reserve(size_t(cornerCount));
+    for (int i = 0; i < cornerCount; ++i)
+        out.corners.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
+    out.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+    return out;
+}
+
+std::optional<Vec3> NavMesh::nearestPoint(const Vec3& p, const Vec3& extents) const {
+    Vec3 onMesh;
+    if (!impl_->nearestPoly(p, extents, &onMesh)) return std::nullopt;
+    return onMesh;
+}
+
+NavRaycastHit NavMesh::raycast(const Vec3& from, const Vec3& to) const {
+    NavRaycastHit out;
+    Impl& m = *impl_;
+    Vec3 start;
+    dtPolyRef startRef = m.nearestPoly(from, defaultExtents(), &start);
+    if (!startRef || !math::finite(to)) {
+        out.hit = true;
+        out.fraction = 0;
+        out.position = from;
+        return out;
+    }
+    float t = 0;
+    Vec3 normal(0);
+    dtPolyRef visited[kMaxPathPolys];
+    int visitedCount = 0;
+    m.query->raycast(startRef, ptr(start), ptr(to), &m.filter, &t, ptr(normal), visited, &visitedCount,
+                     kMaxPathPolys);
+    out.hit = t <= 1;
+    out.fraction = out.hit ? t : 1;
+    out.normal = out.hit ? normal : Vec3(0);
+    out.position = start + (to - start) * out.fraction;
+    if (visitedCount > 0)
+        m.query->getPolyHeight(visited[visitedCount - 1], ptr(out.position), &out.position.y);
+    return out;
+}
+
+} // namespace nh
