@@ -11,6 +11,7 @@
 #include "content/registry.h"
 #include "content/scene_files.h"
 #include "content/scene_loader.h"
+#include "content/scene_navigation.h"
 #include "core/log.h"
 #include "core/menu_statics.h"
 #include "core/random.h"
@@ -21,6 +22,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/physics/physics_service.h"
 #include "engine/input/input_service.h"
+#include "engine/nav/navigation_service.h"
 #include "engine/platform/platform.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/fixed_joystick.h"
@@ -99,6 +101,9 @@ void GameApp::installServices() {
     rt.addService(std::make_unique<InputService>());
     rt.addService(std::make_unique<UiService>());
     rt.addService(std::make_unique<PhysicsService>());
+    rt.addService(std::make_unique<NavigationService>());
+    // The navigation bake reads the new scene's colliders before any of them wakes.
+    rt.addService(std::make_unique<content::SceneNavigation>(scenesDir_));
     rt.addService(std::make_unique<AnimationService>());
     if (options_.headless) rt.addService(std::make_unique<AudioService>());
     else rt.addService(AudioService::withOpenAL());

@@ -1,5 +1,6 @@
 #include "content/registry.h"
 
+#include "content/scene_navigation.h"
 #include "content/scene_placeholder.h"
 #include "core/core_components.h"
 #include "core/describe.h"
@@ -8,6 +9,10 @@
 #include "engine/audio/audio_components.h"
 #include "engine/physics/register_physics.h"
 #include "engine/ui/ui_components.h"
+#include "engine/nav/nav_components.h"
+#ifdef NH_HAS_GAME
+#include "flow/flow_components.h"
+#endif
 
 namespace nh::content {
 
@@ -17,11 +22,16 @@ void registerAllComponents() {
     done = true;
     registerCoreComponents();
     registerComponent<ScenePlaceholder>("ScenePlaceholder");
+    registerComponent<NavMeshSettings>("NavMeshSettings");
     registerAnimComponents();
     registerAnimationAssets();
     registerUiComponents();
     registerAudioComponents();
     registerPhysicsComponents();
+    registerNavComponents();
+#ifdef NH_HAS_GAME
+    registerFlowComponents();
+#endif
 }
 
 } // namespace nh::content

@@ -1,0 +1,45 @@
+#pragma once
+// Bakes each loaded scene's navigation mesh from its static colliders, with the agent settings a
+// NavMeshSettings component of the scene gives; a scene without one has no navigation. The mesh
+// is cached beside the scene files and baked again only when the colliders or settings change.
+#include <string>
+
+#include "core/describe.h"
+#include "core/service.h"
+#include "engine/nav/nav_build_settings.h"
+#include "engine/nav/nav_geometry.h"
+
+namespace nh::content {
+
+class NavMeshSettings : public Behaviour {
+public:
+    float agentRadius = 0.5f, agentHeight = 2, agentMaxClimb = 0.4f, agentMaxSlope = 45;
+    float cellSize = 0.2f, cellHeight = 0.2f;
+
+    NavBuildSettings buildSettings() const;
+    static void Describe(ComponentInfo<NavMeshSettings>& c) {
+        c.field("agentRadius", &NavMeshSettings::agentRadius)
+            .field("agentHeight", &NavMeshSettings::agentHeight)
+            .field("agentMaxClimb", &NavMeshSettings::agentMaxClimb)
+            .field("agentMaxSlope", &NavMeshSettings::agentMaxSlope)
+            .field("cellSize", &NavMeshSettings::cellSize)
+            .field("cellHeight", &NavMeshSettings::cellHeight);
+    }
+};
+
+// Static colliders (box and mesh, not triggers, on objects without a rigidbody, active) as the
+// triangle soup a navigation mesh is baked from.
+NavGeometry staticColliderGeometry(const Runtime& runtime);
+
+class SceneNavigation : public EngineService {
+public:
+    // An empty cache folder keeps no cache.
+    explicit SceneNavigation(std::string cacheFolder) : cacheFolder_(std::move(cacheFolder)) {}
+    const char* name() const override { return "sceneNavigation"; }
+    void sceneLoaded(Runtime& runtime, int index) override;
+
+private:
+    std::string cacheFolder_;
+};
+
+} // namespace nh::content

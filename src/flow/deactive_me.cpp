@@ -1,0 +1,22 @@
+#include "flow/deactive_me.h"
+
+#include "core/game_object.h"
+
+using namespace nh;
+
+void deactiveMe::OnEnable() {
+    invoke("sleep", sleepTime);
+    if (!changeParentCalled) {
+        changeParentCalled = true;
+        invoke("changePapa", 0.25);
+    }
+}
+
+void deactiveMe::sleep() { gameObject()->setActive(false); }
+
+void deactiveMe::changePapa() {
+    GameObject* canvas = GameObject::find("/FadeControllerObject/FadeCnavas");
+    if (!canvas) return;
+    transform().setParent(&canvas->transform());
+    transform().setAsLastSibling();
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the game-flow components: the screen fader and the scene helpers.
+void registerFlowComponents();
