@@ -157,4 +157,60 @@ void BM_CrowdUpdate5Rooms(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdUpdate5Rooms)->Unit(benchmark::kMicrosecond);
 
+// Five agents walking across the grid house (the physics benchmark's 15 x 15 rooms of 4 m with a
+// 1.2 m doorway in every wall span, crates in some rooms), each sent to the far corner room and
+// back. One iteration is one 60 Hz crowd update.
+void BM_CrowdUpdate5(benchmark::State& state) {
+    nh::NavGeometry g;
+    g.addBox({-30, -0.2f, -30}, {30, 0, 30});
+    for (int j = 0; j <= 15; ++j)
+        for (int i = 0; i <= 14; ++i) {
+            nh::Vec3 c(-30 + 4.0f * i + 1.4f, 1.5f, -30 + 4.0f * j), h(1.4f, 1.5f, 0.1f);
+            g.addBox(c - h, c + h);
+        }
+    for (int i = 0; i <= 15; ++i)
+        for (int j = 0; j <= 14; ++j) {
+            nh::Vec3 c(-30 + 4.0f * i, 1.5f, -30 + 4.0f * j + 1.4f), h(0.1f, 1.5f, 1.4f);
+            g.addBox(c - h, c + h);
+        }
+    for (int k = 0; k <= 18; ++k) {
+        int m = 37 * k % 225;
+        nh::Vec3 c(-30 + 4.0f * (m % 15) + 2, 0.5f, -30 + 4.0f * (m / 15) + 2);
+        g.addBox(c - nh::Vec3(0.5f), c + nh::Vec3(0.5f));
+    }
+    nh::NavBuildSettings settings;
+    settings.agentRadius = 0.3f;
+    auto mesh = nh::NavMesh::build(g, settings);
+    if (!mesh) {
+        state.SkipWithError("bake failed");
+        return;
+    }
+    nh::NavCrowd crowd(*mesh);
+    const nh::Vec3 ends[2] = {{-27, 0, -27.5f}, {27, 0, 27.5f}};
+    struct Walker {
+        nh::NavAgentId id;
+        int goal;
+    };
+    std::vector<Walker> walkers;
+    for (int i = 0; i < 5; ++i) {
+        nh::NavAgentParams params;
+        params.radius = 0.3f;
+        walkers.push_back({crowd.addAgent(ends[0] + nh::Vec3(float(i) * 0.7f, 0, 0), params), 1});
+        crowd.setDestination(walkers.back().id, ends[1]);
+    }
+    double arrivals = 0;
+    for (auto _ : state) {
+        crowd.update(1.0f / 60);
+        for (auto& w : walkers)
+            if (!crowd.pathPending(w.id) && !crowd.hasPath(w.id)) {
+                w.goal = 1 - w.goal;
+                crowd.setDestination(w.id, ends[w.goal]);
+                ++arrivals;
+            }
+    }
+    state.counters["arrivals"] = arrivals;
+    state.counters["polygons"] = double(mesh->polygonCount());
+}
+BENCHMARK(BM_CrowdUpdate5)->Unit(benchmark::kMicrosecond);
+
 } // namespace
