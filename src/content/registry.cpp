@@ -1,5 +1,6 @@
 #include "content/registry.h"
 
+#include "content/game_sounds.h"
 #include "content/scene_navigation.h"
 #include "content/scene_placeholder.h"
 #include "core/core_components.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/ui_components.h"
 #include "engine/nav/nav_components.h"
 #ifdef NH_HAS_GAME
+#include "audio/sound_components.h"
 #include "flow/flow_components.h"
 #endif
 
@@ -29,8 +31,10 @@ void registerAllComponents() {
     registerAudioComponents();
     registerPhysicsComponents();
     registerNavComponents();
+    registerGameSounds();
 #ifdef NH_HAS_GAME
     registerFlowComponents();
+    registerSoundComponents();
 #endif
 }
 

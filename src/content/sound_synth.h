@@ -53,7 +53,8 @@ public:
 
     Samples silence(double seconds) const;
     // A waveform whose frequency may change over time: hz(t) for t in seconds.
-    Samples oscillate(Wave wave, const std::function<double(double)>& hz, double seconds, float amplitude) const;
+    Samples oscillate(Wave wave, const std::function<double(double)>& hz, double seconds,
+                      float amplitude) const;
     Samples tone(Wave wave, double hz, double seconds, const Adsr& envelope, float amplitude) const;
     // Glides exponentially from one pitch to the other.
     Samples sweep(Wave wave, double fromHz, double toHz, double seconds, const Adsr& envelope,
