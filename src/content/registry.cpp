@@ -11,10 +11,8 @@
 #include "engine/physics/register_physics.h"
 #include "engine/ui/ui_components.h"
 #include "engine/nav/nav_components.h"
-#ifdef NH_HAS_GAME
 #include "audio/sound_components.h"
 #include "flow/flow_components.h"
-#endif
 
 namespace nh::content {
 
@@ -32,10 +30,8 @@ void registerAllComponents() {
     registerPhysicsComponents();
     registerNavComponents();
     registerGameSounds();
-#ifdef NH_HAS_GAME
     registerFlowComponents();
     registerSoundComponents();
-#endif
 }
 
 } // namespace nh::content
