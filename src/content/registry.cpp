@@ -13,6 +13,7 @@
 #include "engine/nav/nav_components.h"
 #include "audio/sound_components.h"
 #include "flow/flow_components.h"
+#include "player/player_components.h"
 
 namespace nh::content {
 
@@ -32,6 +33,7 @@ void registerAllComponents() {
     registerGameSounds();
     registerFlowComponents();
     registerSoundComponents();
+    registerPlayerComponents();
 }
 
 } // namespace nh::content

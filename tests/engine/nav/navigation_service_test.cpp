@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_cache.h"
@@ -18,7 +19,8 @@ using test::House;
 class SceneNavigation : public ::testing::Test {
 protected:
     void SetUp() override {
-        cache = std::filesystem::path(::testing::TempDir()) / "nav_scene_cache";
+        // One folder per test process: ctest runs the tests of this fixture side by side.
+        cache = std::filesystem::path(::testing::TempDir()) / ("nav_scene_cache_" + std::to_string(::getpid()));
         std::filesystem::remove_all(cache);
         nav = world.runtime.addService(std::make_unique<NavigationService>());
         nav->setGeometrySource(

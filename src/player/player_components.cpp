@@ -1,0 +1,10 @@
+#include "player/player_components.h"
+
+#include "core/describe.h"
+#include "player/fix_aspect_ratio.h"
+#include "player/player_control.h"
+
+void registerPlayerComponents() {
+    nh::registerComponent<PlayerControl>("PlayerControl");
+    nh::registerComponent<FixAspectRatio>("FixAspectRatio");
+}

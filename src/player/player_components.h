@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the player's components under the names scene files use.
+void registerPlayerComponents();
