@@ -20,12 +20,16 @@
 #include "core/settings.h"
 #include "engine/anim/animation_service.h"
 #include "engine/audio/audio_service.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/physics_service.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_service.h"
 #include "engine/input/input_service.h"
 #include "engine/nav/navigation_service.h"
 #include "engine/platform/platform.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/fixed_joystick.h"
+#include <SDL_events.h>
 #include "engine/ui/ui_commands.h"
 #include "engine/ui/ui_service.h"
 
@@ -84,6 +88,7 @@ int GameApp::prepare() {
     }
 
     content::registerAllComponents();
+    if (!options_.headless && !openWindow()) options_.headless = true;
     runtime_ = std::make_unique<Runtime>();
     installServices();
     content::SceneFiles files{scenesDir_};
@@ -108,6 +113,16 @@ void GameApp::installServices() {
     if (options_.headless) rt.addService(std::make_unique<AudioService>());
     else rt.addService(AudioService::withOpenAL());
     rt.addService(std::make_unique<TweenService>());
+    // Last: it draws what every other service has settled for the frame.
+    RenderService* render = rt.addService(std::make_unique<RenderService>(options_.headless, window_.get()));
+    render->setOverlay(options_.overlay);
+    render->setRayCountProvider([] { return Physics::raycastCount(); });
+    if (!options_.headless) {
+        Platform::useSystemBrowser();
+        rt.service<InputService>()->onFocusChanged.add([](bool focused) {
+            if (AudioService* audio = AudioService::current()) audio->setPaused(!focused);
+        });
+    }
     if (options_.headless) {
         // A fixed evening clock keeps headless runs repeatable: local time of day moves with the run.
         Runtime* r = runtime_.get();
@@ -118,6 +133,61 @@ void GameApp::installServices() {
                 evening.time_since_epoch() + duration<double>(r->unscaledTime())));
         });
     }
+}
+
+bool GameApp::openWindow() {
+    setTouchEmulationHints();
+    WindowOptions w;
+    w.width = options_.window.width;
+    w.height = options_.window.height;
+    w.fullscreen = options_.fullscreen;
+    w.frameCap = settings_->getInt("FrameCap", 60) == 30 ? 30 : 60;
+    window_ = std::make_unique<Window>();
+    if (!window_->open(w)) {
+        log::warning("no display (" + window_->error() + "): running headless");
+        window_.reset();
+        return false;
+    }
+    return true;
+}
+
+int GameApp::run() { return window_ ? runWindow() : runHeadless(); }
+
+int GameApp::runWindow() {
+    Runtime& rt = *runtime_;
+    InputService* input = rt.service<InputService>();
+    RenderService* render = rt.service<RenderService>();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!finished()) {
+        bool open = window_->pumpEvents([input](const void* e) { input->handleSdlEvent(*static_cast<const SDL_Event*>(e)); });
+        if (!open) break;
+        if (window_->overlayToggled()) render->toggleOverlay();
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (script_)
+            for (const ScriptCommand* c : script_->due(rt.unscaledTime())) apply(*c);
+        rt.step(dt);
+        if (!window_->minimized()) window_->swap();
+        else SDL_Delay(50);
+    }
+    return finish();
+}
+
+int GameApp::finish() {
+    Runtime& rt = *runtime_;
+    int status = loadFailed_ ? 1 : 0;
+    if (options_.screenshot) {
+        RenderService* render = rt.service<RenderService>();
+        if (!render || !render->screenshot(*options_.screenshot)) status = 1;
+    }
+    if (options_.dump && !content::writeDump(rt, *options_.dump)) {
+        log::error("cannot write the dump " + *options_.dump);
+        status = 1;
+    }
+    if (!settings_->save()) log::warning("the settings could not be saved");
+    return status;
 }
 
 bool GameApp::loadScene(int index) {
@@ -186,8 +256,8 @@ void GameApp::apply(const ScriptCommand& c) {
         return;
     }
     case K::Screenshot:
-        if (!warnedInput_) log::warning("script: screenshots need the renderer, which this build lacks");
-        warnedInput_ = true;
+        if (RenderService* render = rt.service<RenderService>(); !render || !render->screenshot(c.file))
+            log::error("script line " + std::to_string(c.line) + ": no screenshot " + c.file);
         return;
     }
 }
@@ -201,12 +271,7 @@ int GameApp::runHeadless() {
         if (finished()) break;
         rt.step(dt);
     }
-    if (options_.dump && !content::writeDump(rt, *options_.dump)) {
-        log::error("cannot write the dump " + *options_.dump);
-        return 1;
-    }
-    if (!settings_->save()) log::warning("the settings could not be saved");
-    return loadFailed_ ? 1 : 0;
+    return finish();
 }
 
 } // namespace nh::app

@@ -10,6 +10,7 @@
 namespace nh {
 class Runtime;
 class Settings;
+class Window;
 namespace content {
 class SceneLoader;
 }
@@ -27,28 +28,34 @@ public:
     // Reads the settings, the script and the first scene. Returns 0, or the exit status of the
     // failure (after saying why in the log).
     int prepare();
+    // Plays in the window when one opened, else headless; returns the exit status.
+    int run();
     // Plays headless until the frames, the seconds, the script or the game say stop.
     int runHeadless();
+    // Plays in the window, on the wall clock, until it closes or the game quits.
+    int runWindow();
 
     Runtime& runtime() { return *runtime_; }
     uint64_t seed() const { return seed_; }
 
 private:
     void apply(const ScriptCommand& c);
+    bool openWindow();
     void installServices();
+    int finish();
     bool loadScene(int index);
     bool finished() const;
 
     Options options_;
     std::string scenesDir_;
     std::unique_ptr<Settings> settings_;
+    std::unique_ptr<Window> window_;
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<content::SceneLoader> loader_;
     std::unique_ptr<ScriptPlayer> script_;
     uint64_t seed_ = 0;
     int logFileSink_ = 0;
     bool loadFailed_ = false;
-    bool warnedInput_ = false;
 };
 
 // Where settings live when no --settings is given: the user's pref folder.

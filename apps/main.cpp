@@ -17,10 +17,6 @@ int main(int argc, char** argv) {
         std::printf("%s", app::usageText().c_str());
         return 0;
     }
-    if (!options.headless) {
-        // No window yet: the game runs headless and says so.
-        std::fprintf(stderr, "nighthouse: no window in this build yet; running headless\n");
-    }
     // Headless runs log to stdout, so a run's output reads as one stream.
     log::setDefaultSinkEnabled(false);
     log::addSink([](LogLevel level, const std::string& line) {
@@ -29,9 +25,7 @@ int main(int argc, char** argv) {
         else std::fprintf(out, "[%s] %s\n", log::levelName(level), line.c_str());
         std::fflush(out);
     });
-    app::Options run = options;
-    if (!run.headless && !run.frames && !run.seconds && !run.script) run.seconds = 6.0;
-    app::GameApp game(run, content::defaultScenesDir(argv[0]));
+    app::GameApp game(options, content::defaultScenesDir(argv[0]));
     if (int status = game.prepare()) return status;
-    return game.runHeadless();
+    return game.run();
 }

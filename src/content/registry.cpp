@@ -1,5 +1,6 @@
 #include "content/registry.h"
 
+#include "content/game_materials.h"
 #include "content/game_sounds.h"
 #include "content/scene_navigation.h"
 #include "content/scene_placeholder.h"
@@ -9,11 +10,14 @@
 #include "engine/anim/animation_assets.h"
 #include "engine/audio/audio_components.h"
 #include "engine/physics/register_physics.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
 #include "engine/nav/nav_components.h"
 #include "audio/sound_components.h"
 #include "flow/flow_components.h"
 #include "player/player_components.h"
+#include "props/props_components.h"
 
 namespace nh::content {
 
@@ -24,6 +28,9 @@ void registerAllComponents() {
     registerCoreComponents();
     registerComponent<ScenePlaceholder>("ScenePlaceholder");
     registerComponent<NavMeshSettings>("NavMeshSettings");
+    registerRenderComponents();
+    registerRenderAssets();
+    registerGameMaterials();
     registerAnimComponents();
     registerAnimationAssets();
     registerUiComponents();
@@ -34,6 +41,7 @@ void registerAllComponents() {
     registerFlowComponents();
     registerSoundComponents();
     registerPlayerComponents();
+    registerPropsComponents();
 }
 
 } // namespace nh::content

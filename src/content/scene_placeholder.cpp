@@ -7,9 +7,11 @@ namespace nh::content {
 
 void ScenePlaceholder::Start() {
     if (!message.empty()) log::info(message);
-    if (nextScene >= 0) invoke("LoadNext", after);
+    if (autoAdvance && nextScene >= 0) invoke("LoadNext", after);
 }
 
-void ScenePlaceholder::LoadNext() { SceneManager::LoadScene(nextScene); }
+void ScenePlaceholder::LoadNext() {
+    SceneManager::LoadScene(nextScene);
+}
 
 } // namespace nh::content

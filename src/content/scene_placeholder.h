@@ -1,6 +1,6 @@
 #pragma once
-// Stands in for a scene's own flow until that scene is built: says what the scene is and, if
-// told to, moves on to another scene after a while.
+// Stands in for a scene's own flow until that scene is built: says what the scene is and moves
+// on to another scene, after a while on its own or when a button calls LoadNext.
 #include <string>
 
 #include "core/describe.h"
@@ -12,6 +12,7 @@ public:
     std::string message;
     int nextScene = -1;
     float after = 0;
+    bool autoAdvance = true; // false: only LoadNext (a button) moves on
 
     void Start() override;
     void LoadNext();
@@ -20,6 +21,8 @@ public:
         c.field("message", &ScenePlaceholder::message)
             .field("nextScene", &ScenePlaceholder::nextScene)
             .field("after", &ScenePlaceholder::after)
+            .field("autoAdvance", &ScenePlaceholder::autoAdvance)
+            .message("LoadNext", &ScenePlaceholder::LoadNext)
             .call("LoadNext", &ScenePlaceholder::LoadNext);
     }
 };

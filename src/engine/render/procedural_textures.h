@@ -1,0 +1,31 @@
+#pragma once
+// Images generated at start-up instead of read from files: surface textures for the house
+// (noise, wood, tiles, wallpaper) and the interface's sprites (crosshair, tick, icons, blood).
+// The same inputs always give the same pixels.
+#include <memory>
+#include <string>
+
+#include "core/texture.h"
+
+namespace nh::textures {
+
+std::shared_ptr<Texture> solid(const Color& c, int size = 4);
+// Grey grain, every pixel its own random level (film grain, dust).
+std::shared_ptr<Texture> noise(int size = 128, unsigned seed = 1);
+std::shared_ptr<Texture> wood(int size = 256);
+std::shared_ptr<Texture> tiles(int size = 256, int tilesPerSide = 4);
+std::shared_ptr<Texture> wallpaper(int size = 256);
+
+// Sprite images: white or coloured shapes on a transparent ground, edges smoothed.
+std::shared_ptr<Texture> crosshair(int size = 64);
+std::shared_ptr<Texture> crosshairGameOver(int size = 64);
+std::shared_ptr<Texture> tick(int size = 64);
+std::shared_ptr<Texture> cross(int size = 64);
+std::shared_ptr<Texture> circle(int size = 128);
+std::shared_ptr<Texture> ring(int size = 128);
+std::shared_ptr<Texture> roundedButton(int width = 128, int height = 64);
+std::shared_ptr<Texture> bloodOverlay(int size = 256);
+std::shared_ptr<Texture> icon(const std::string& which,
+                              int size = 64); // "JerryCan", "Key", "Fuse", "Hand", "Exclamation"
+
+} // namespace nh::textures

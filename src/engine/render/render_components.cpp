@@ -1,0 +1,17 @@
+#include "engine/render/render_components.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+
+namespace nh {
+
+void registerRenderComponents() {
+    registerComponent<Camera>("Camera");
+    registerComponent<MeshRenderer>("MeshRenderer");
+    registerComponent<Light>("Light");
+    registerComponent<RenderSettings>("RenderSettings");
+}
+
+} // namespace nh

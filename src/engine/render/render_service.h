@@ -1,0 +1,69 @@
+#pragma once
+// The rendering engine service: at the end of each frame it works out what the cameras see and
+// draws it with GL into the window, or, headless, only counts what would be drawn. Screenshots
+// work in both: headless ones draw into an offscreen GL context made for them.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/service.h"
+#include "engine/render/frame_plan.h"
+
+namespace nh {
+
+class GlRenderer;
+class Window;
+
+class RenderService : public EngineService {
+public:
+    // With a window, draws into its context (nothing while it is minimised); without one and not
+    // headless, into the context current at construction.
+    explicit RenderService(bool headless, Window* window = nullptr);
+    ~RenderService() override;
+    const char* name() const override { return "render"; }
+    void frameEnd(Runtime& rt) override;
+    void sceneUnloaded(Runtime&) override;
+    ValueRecord dumpState(const Runtime&) const override;
+
+    // Draws the current state of the running scene and writes it to a PNG file. False, with the
+    // reason in the log and in error(), when there is no GL or the file cannot be written.
+    bool screenshot(const std::string& png);
+    const std::string& error() const { return error_; }
+    bool drawsWithGl() const { return renderer_ != nullptr && !headless_; }
+
+    // Frames per second, frame time, draw calls and ray casts in the top-left corner (F3).
+    void setOverlay(bool on) { overlay_ = on; }
+    bool overlay() const { return overlay_; }
+    void toggleOverlay() { overlay_ = !overlay_; }
+    // How many ray casts the last frame made; physics knows.
+    void setRayCountProvider(std::function<int()> provider) { rayCount_ = std::move(provider); }
+
+    // What the last frame drew (or would have drawn, headless).
+    const FrameStats& lastFrame() const { return last_; }
+    const FramePlanner& planner() const { return planner_; }
+    // The current runtime's service, or null.
+    static RenderService* current();
+
+private:
+    bool ensureRenderer();
+    FrameStats render(const Runtime& rt);
+    std::vector<UiDrawItem> overlayItems() const;
+
+    bool headless_;
+    Window* window_;
+    std::unique_ptr<Window> offscreen_;
+    std::unique_ptr<GlRenderer> renderer_;
+    FramePlanner planner_;
+    FrameStats last_;
+    std::string error_;
+    bool triedGl_ = false;
+    bool overlay_ = false;
+    std::function<int()> rayCount_;
+    std::chrono::steady_clock::time_point lastFrameEnd_{};
+    double frameSeconds_ = 0; // smoothed
+};
+
+std::unique_ptr<RenderService> makeRenderService(bool headless, Window* window = nullptr);
+
+} // namespace nh

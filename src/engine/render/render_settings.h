@@ -1,0 +1,46 @@
+#pragma once
+// The scene's lighting: the ambient light every surface gets (the lightning flash turns it
+// white for a moment) and a linear fog. The most recently enabled RenderSettings of the scene
+// rules; without one the defaults below apply.
+#include "core/describe.h"
+
+namespace nh {
+
+struct SceneLighting {
+    Color ambientLight{0.2f, 0.2f, 0.2f, 1};
+    bool fog = false;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1};
+    float fogStartDistance = 0;
+    float fogEndDistance = 300;
+};
+
+class RenderSettings : public Behaviour {
+public:
+    Color ambientLight = SceneLighting{}.ambientLight;
+    bool fog = false;
+    Color fogColor = SceneLighting{}.fogColor;
+    float fogStartDistance = 0;
+    float fogEndDistance = 300;
+
+    ~RenderSettings() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The lighting of the current scene.
+    static SceneLighting current();
+    static Color ambient() { return current().ambientLight; }
+    // Changes the ruling RenderSettings, or the defaults when the scene has none.
+    static void setAmbient(const Color& c);
+    // Back to the built-in defaults (a new scene without settings starts from them).
+    static void resetDefaults();
+
+    static void Describe(ComponentInfo<RenderSettings>& c) {
+        c.field("ambientLight", &RenderSettings::ambientLight)
+            .field("fog", &RenderSettings::fog)
+            .field("fogColor", &RenderSettings::fogColor)
+            .field("fogStartDistance", &RenderSettings::fogStartDistance)
+            .field("fogEndDistance", &RenderSettings::fogEndDistance);
+    }
+};
+
+} // namespace nh

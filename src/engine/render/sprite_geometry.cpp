@@ -1,0 +1,96 @@
+#include "engine/render/sprite_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/font_atlas.h"
+#include "engine/render/frame_plan.h"
+#include "engine/render/text_layout.h"
+#include "engine/ui/world_text.h"
+
+namespace nh {
+
+namespace {
+
+uint8_t byte(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+void rectangle(std::vector<SpriteVertex>& out, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, const Color& c) {
+    const uint8_t rgba[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    auto v = [&](float x, float y, float u, float w) {
+        SpriteVertex s{{x, y, 0}, {u, w}, {rgba[0], rgba[1], rgba[2], rgba[3]}};
+        out.push_back(s);
+    };
+    v(min.x, min.y, uvMin.x, uvMin.y);
+    v(max.x, min.y, uvMax.x, uvMin.y);
+    v(max.x, max.y, uvMax.x, uvMax.y);
+    v(min.x, min.y, uvMin.x, uvMin.y);
+    v(max.x, max.y, uvMax.x, uvMax.y);
+    v(min.x, max.y, uvMin.x, uvMax.y);
+}
+
+void quad(std::vector<SpriteVertex>& out, const UiQuad& q) {
+    Vec2 min = q.min, max = q.max;
+    Vec2 uvMin(0), uvMax(1);
+    if (q.sprite) {
+        const Vec4& r = q.sprite->rect;
+        uvMin = Vec2(r.x, r.y);
+        uvMax = Vec2(r.x + r.z, r.y + r.w);
+    }
+    const float f = std::clamp(q.fillAmount, 0.0f, 1.0f);
+    if (f < 1) {
+        // Cut the rectangle and its texture coordinates alike, from the fill's origin.
+        const int axis = q.fillHorizontal ? 0 : 1;
+        const float size = max[axis] - min[axis], uvSize = uvMax[axis] - uvMin[axis];
+        if (q.fillOrigin == 0) {
+            max[axis] = min[axis] + size * f;
+            uvMax[axis] = uvMin[axis] + uvSize * f;
+        } else {
+            min[axis] = max[axis] - size * f;
+            uvMin[axis] = uvMax[axis] - uvSize * f;
+        }
+    }
+    rectangle(out, min, max, uvMin, uvMax, q.color);
+}
+
+} // namespace
+
+void buildUiGeometry(const std::vector<UiDrawItem>& items, const FontAtlas* font,
+                     std::vector<SpriteVertex>& vertices, std::vector<SpriteRun>& runs) {
+    const void* last = nullptr;
+    for (const UiDrawItem& item : items) {
+        if (!uiVisible(item)) continue;
+        const void* key = uiTextureKey(item);
+        if (key != last || runs.empty()) {
+            SpriteRun run;
+            run.font = uiIsText(item);
+            if (run.font)
+                run.texture = font ? font->texture : nullptr;
+            else if (const auto& q = std::get<UiQuad>(item.item); q.sprite)
+                run.texture = q.sprite->texture;
+            run.first = vertices.size();
+            runs.push_back(run);
+            last = key;
+        }
+        if (const UiQuad* q = std::get_if<UiQuad>(&item.item))
+            quad(vertices, *q);
+        else if (font) {
+            const UiText& t = std::get<UiText>(item.item);
+            TextBox box{t.min, t.max, t.alignment, true};
+            for (const GlyphQuad& g : layoutText(*font, t.text, t.fontSize, box))
+                rectangle(vertices, g.min, g.max, g.uvMin, g.uvMax, t.color);
+        }
+        runs.back().count = vertices.size() - runs.back().first;
+    }
+}
+
+void buildWorldText(const WorldText& text, const FontAtlas& font, std::vector<SpriteVertex>& vertices) {
+    // The em size that makes one line lineHeight() units tall.
+    const float em = text.lineHeight() * font.bakedSize / font.lineHeight();
+    TextBox box{Vec2(0), Vec2(0), int(text.anchor), false};
+    for (const GlyphQuad& g : layoutText(font, text.text, em, box))
+        rectangle(vertices, g.min, g.max, g.uvMin, g.uvMax, text.color);
+}
+
+} // namespace nh

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the household props and atmosphere components.
+void registerPropsComponents();

@@ -1,0 +1,317 @@
+// Pixel checks of the GL renderer on small scenes, on whatever GL the machine has (llvmpipe in CI).
+#include <cmath>
+
+#include "engine/render/font_atlas.h"
+#include "engine/ui/world_text.h"
+#include "render_fixture.h"
+
+namespace nh::test {
+namespace {
+
+using B = Material::Blend;
+
+TEST_F(GlScene, RedBoxInFrontOfTheCameraFillsTheCentre) {
+    struct Case {
+        const char* what;
+        bool lit;
+        Color ambient;
+        bool isStatic;
+    };
+    for (const Case& c : {Case{"unlit", false, {0, 0, 0, 1}, false},
+                          Case{"lit by a white ambient", true, {1, 1, 1, 1}, false},
+                          Case{"static and batched", false, {0, 0, 0, 1}, true}}) {
+        SCOPED_TRACE(c.what);
+        RenderWorld scene;
+        scene.camera();
+        RenderSettings::setAmbient(c.ambient);
+        scene.box(Vec3(0, 0, 3), flatMaterial({1, 0, 0, 1}, B::Opaque, c.lit), Vec3(1), 0, c.isStatic);
+        planner_ = FramePlanner{};
+        const FramePlan& plan = planner_.build(scene.w.runtime, Width, Height);
+        renderer_->draw(plan);
+        pixels_ = renderer_->readPixels();
+        EXPECT_PIXEL_NEAR(centre(), 255, 0, 0, 2);
+        // The box is a unit wide at 3 units: the corners of the view stay clear.
+        EXPECT_PIXEL_NEAR(at(2, 2), 0, 0, 0, 0);
+    }
+}
+
+TEST_F(GlScene, OpaqueBlackScreenImageMakesTheFrameBlack) {
+    camera()->backgroundColor = Color{1, 1, 1, 1};
+    box(Vec3(0, 0, 3), flatMaterial({1, 0, 0, 1}));
+    UiQuad black;
+    black.min = Vec2(0);
+    black.max = Vec2(Width, Height);
+    black.color = Color{0, 0, 0, 1};
+    draw({UiDrawItem{black}});
+    for (int y = 0; y < Height; y += 7)
+        for (int x = 0; x < Width; x += 7) EXPECT_PIXEL_NEAR(at(x, y), 0, 0, 0, 0);
+}
+
+TEST_F(GlScene, ImageFillAmountShowsOnlyItsPart) {
+    camera();
+    UiQuad bar;
+    bar.min = Vec2(0);
+    bar.max = Vec2(Width, Height);
+    bar.color = Color{0, 1, 0, 1};
+    bar.fillAmount = 0.25f;
+    bar.fillHorizontal = true;
+    draw({UiDrawItem{bar}});
+    EXPECT_PIXEL_NEAR(at(10, 45), 0, 255, 0, 0);
+    EXPECT_PIXEL_NEAR(at(50, 45), 0, 0, 0, 0);
+}
+
+TEST_F(GlScene, ViewportRectangleLeavesBlackBars) {
+    // A 16:9 screen letterboxed to 4:3 and the other way round, with the black camera behind.
+    struct Case {
+        ViewportRect rect;
+        std::vector<std::pair<int, int>> bars, inside;
+    };
+    const float r = 1.33f, a = float(Width) / float(Height);
+    const std::vector<Case> cases = {
+        {{(1 - r / a) / 2, 0, r / a, 1}, {{3, 45}, {156, 45}}, {{40, 45}, {30, 5}, {130, 85}}},
+        {{0, 0.25f, 1, 0.5f}, {{80, 5}, {80, 85}}, {{40, 45}, {3, 30}, {156, 60}}},
+    };
+    for (const Case& c : cases) {
+        RenderWorld scene;
+        Camera* main = scene.camera();
+        main->rect = c.rect;
+        main->backgroundColor = Color{1, 1, 1, 1};
+        Camera* back = scene.camera(Vec3(0), Vec3(0), "Untagged");
+        back->depth = -10;
+        back->cullingMask = 0;
+        back->backgroundColor = Color{0, 0, 0, 1};
+        scene.box(Vec3(0, 0, 3), flatMaterial({1, 0, 0, 1}), Vec3(0.2f));
+        renderer_->draw(planner_.build(scene.w.runtime, Width, Height));
+        pixels_ = renderer_->readPixels();
+        for (auto [x, y] : c.bars) EXPECT_PIXEL_NEAR(at(x, y), 0, 0, 0, 0) << x << "," << y;
+        for (auto [x, y] : c.inside) EXPECT_PIXEL_NEAR(at(x, y), 255, 255, 255, 0) << x << "," << y;
+        EXPECT_PIXEL_NEAR(centre(), 255, 0, 0, 2);
+    }
+}
+
+TEST_F(GlScene, CullingMaskHidesALayer) {
+    struct Case {
+        int mask;
+        Pixel expected;
+    };
+    for (const Case& c : {Case{-1, {255, 0, 0}}, Case{~(1 << 8), {0, 0, 255}}, Case{1 << 8, {255, 0, 0}}}) {
+        RenderWorld scene;
+        Camera* cam = scene.camera();
+        cam->cullingMask = c.mask;
+        cam->backgroundColor = Color{0, 0, 1, 1};
+        scene.box(Vec3(0, 0, 3), flatMaterial({1, 0, 0, 1}), Vec3(1), 8);
+        renderer_->draw(planner_.build(scene.w.runtime, Width, Height));
+        pixels_ = renderer_->readPixels();
+        EXPECT_PIXEL_NEAR(centre(), c.expected.r, c.expected.g, c.expected.b, 2) << "mask " << c.mask;
+    }
+}
+
+TEST_F(GlScene, TransparentSurfacesBlendWithWhatLiesBehind) {
+    struct Case {
+        const char* what;
+        Color background;
+        const char* property;
+        Color color;
+        B blend;
+        Pixel expected;
+    };
+    const std::vector<Case> cases = {
+        {"half red over white", {1, 1, 1, 1}, "_Color", {1, 0, 0, 0.5f}, B::Alpha, {255, 128, 128}},
+        {"a glow added to blue",
+         {0, 0, 1, 1},
+         "_TintColor",
+         {0.25f, 0.25f, 0.25f, 0.25f},
+         B::Additive,
+         {64, 64, 255}},
+        {"fully transparent", {0, 1, 0, 1}, "_Color", {1, 0, 0, 0}, B::Alpha, {0, 255, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderWorld scene;
+        scene.camera()->backgroundColor = c.background;
+        auto m = flatMaterial({1, 1, 1, 1}, c.blend);
+        m->setColor(c.property, c.color);
+        scene.object(scene.quadMesh, Vec3(0, 0, 2), m, Vec3(4));
+        renderer_->draw(planner_.build(scene.w.runtime, Width, Height));
+        pixels_ = renderer_->readPixels();
+        EXPECT_PIXEL_NEAR(centre(), c.expected.r, c.expected.g, c.expected.b, 3);
+    }
+}
+
+TEST_F(GlScene, TransparentSurfacesDrawFromTheBack) {
+    camera();
+    // Listed near first: only drawing back to front gives the near one the last word.
+    object(quadMesh, Vec3(0, 0, 2), flatMaterial({1, 0, 0, 0.5f}, B::Alpha), Vec3(4));
+    object(quadMesh, Vec3(0, 0, 4), flatMaterial({0, 1, 0, 0.5f}, B::Alpha), Vec3(8));
+    draw();
+    EXPECT_PIXEL_NEAR(centre(), 128, 64, 0, 3);
+}
+
+TEST_F(GlScene, TextDrawsPixelsInsideItsRectangle) {
+    if (!FontAtlas::shared()) GTEST_SKIP() << "no font installed";
+    camera();
+    UiText text{Vec2(10, 30), Vec2(80, 60), "Hello", 20, Color{1, 1, 1, 1}, 4};
+    draw({UiDrawItem{text}});
+    int inside = 0, outside = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            (x >= 10 && x < 80 && y >= 30 && y < 60 ? inside : outside) += lit(x, y);
+    EXPECT_GT(inside, 40);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(GlScene, WorldTextDrawsInTheScene) {
+    if (!FontAtlas::shared()) GTEST_SKIP() << "no font installed";
+    camera();
+    GameObject* sign = w.object("Sign");
+    sign->transform().setPosition(Vec3(0, 0, 3));
+    auto* t = sign->addComponent<WorldText>();
+    t->text = "1234";
+    t->characterSize = 0.1f;
+    t->fontSize = 80;
+    int count = 0;
+    draw();
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) count += lit(x, y);
+    EXPECT_GT(count, 50);
+    // Centred on its origin, in the middle of the view.
+    EXPECT_FALSE(lit(5, 5));
+}
+
+TEST_F(GlScene, AmbientLightAndLampsLightAWall) {
+    struct Case {
+        const char* what;
+        Color ambient;
+        bool lamp;
+        int expected; // grey level of the wall's centre
+    };
+    for (const Case& c :
+         {Case{"night ambient", {0.2f, 0.2f, 0.2f, 1}, false, 51},
+          Case{"lightning flash", {1, 1, 1, 1}, false, 255}, Case{"dark", {0, 0, 0, 1}, false, 0},
+          Case{"dark with a lamp in front", {0, 0, 0, 1}, true, -1}}) {
+        SCOPED_TRACE(c.what);
+        RenderWorld scene;
+        scene.camera();
+        RenderSettings::setAmbient(c.ambient);
+        scene.box(Vec3(0, 0, 5), flatMaterial({1, 1, 1, 1}, B::Opaque, true), Vec3(10, 10, 1));
+        if (c.lamp) scene.pointLight(Vec3(0, 0, 3), {1, 1, 1, 1}, 6, 2);
+        renderer_->draw(planner_.build(scene.w.runtime, Width, Height));
+        pixels_ = renderer_->readPixels();
+        if (c.expected >= 0)
+            EXPECT_PIXEL_NEAR(centre(), c.expected, c.expected, c.expected, 2);
+        else {
+            // Brightest in front of the lamp, fading toward the edges.
+            EXPECT_GT(centre().r, 60);
+            EXPECT_LT(at(2, 45).r, centre().r);
+        }
+    }
+}
+
+TEST_F(GlScene, FogFadesDistantSurfacesToItsColour) {
+    camera();
+    GameObject* settings = w.object("Settings");
+    auto* s = settings->addComponent<RenderSettings>();
+    s->ambientLight = Color{1, 1, 1, 1};
+    s->fog = true;
+    s->fogColor = Color{0, 0, 1, 1};
+    s->fogStartDistance = 1;
+    s->fogEndDistance = 3;
+    box(Vec3(-1, 0, 2), flatMaterial({1, 0, 0, 1}, B::Opaque, true), Vec3(1.2f, 1, 0.1f));
+    box(Vec3(1.5f, 0, 8), flatMaterial({1, 0, 0, 1}, B::Opaque, true), Vec3(3, 3, 0.1f));
+    draw();
+    const int left = Width / 2 - 26, right = Width / 2 + 20;
+    EXPECT_PIXEL_NEAR(at(right, 45), 0, 0, 255, 2);
+    EXPECT_GT(at(left, 45).r, 100);
+    EXPECT_GT(at(left, 45).b, 100);
+}
+
+TEST_F(GlScene, MainTextureOffsetMovesTheImage) {
+    // Left half red, right half green; half a texture of offset swaps them.
+    auto tex = std::make_shared<Texture>();
+    tex->width = 2;
+    tex->height = 1;
+    tex->rgba = {255, 0, 0, 255, 0, 255, 0, 255};
+    tex->smooth = false;
+    struct Case {
+        Vec2 offset;
+        Pixel left;
+    };
+    for (const Case& c : {Case{Vec2(0), {255, 0, 0}}, Case{Vec2(0.5f, 0), {0, 255, 0}}}) {
+        RenderWorld scene;
+        scene.camera();
+        auto m = flatMaterial({1, 1, 1, 1});
+        m->setTexture("_MainTex", tex);
+        m->setTextureOffset("_MainTex", c.offset);
+        scene.object(scene.quadMesh, Vec3(0, 0, 1), m, Vec3(4));
+        renderer_->draw(planner_.build(scene.w.runtime, Width, Height));
+        pixels_ = renderer_->readPixels();
+        EXPECT_PIXEL_NEAR(at(40, 45), c.left.r, c.left.g, c.left.b, 0);
+    }
+}
+
+TEST_F(GlScene, DrawsWhatTheHeadlessCountPlans) {
+    camera();
+    for (int i = 0; i < 30; ++i)
+        box(Vec3(float(i % 6) - 2.5f, float(i / 6) - 2, 6), flatMaterial({1, 1, 1, 1}), Vec3(0.5f), 0, i % 2);
+    object(quadMesh, Vec3(0, 0, 3), flatMaterial({1, 0, 0, 0.5f}, B::Alpha));
+    UiQuad q{Vec2(0), Vec2(10), Color{1, 1, 1, 1}, nullptr};
+    const FrameStats drawn = draw({UiDrawItem{q}});
+    EXPECT_EQ(drawn.drawCalls, planned_.drawCalls);
+    EXPECT_EQ(drawn.objects, planned_.objects);
+    EXPECT_EQ(drawn.objects, 31);
+}
+
+} // namespace
+} // namespace nh::test
+
+namespace nh::test {
+namespace {
+
+TEST_F(GlScene, GlesContextDrawsTheSameFrame) {
+    // Lit and unlit, textured, blended, a lamp, fog, text and interface: every shader path.
+    camera();
+    GameObject* settings = w.object("Settings");
+    auto* s = settings->addComponent<RenderSettings>();
+    s->fog = true;
+    s->fogEndDistance = 20;
+    box(Vec3(0, 0, 6), flatMaterial({0.8f, 0.8f, 0.6f, 1}, B::Opaque, true), Vec3(12, 8, 1));
+    auto wood = flatMaterial({1, 1, 1, 1}, B::Opaque, true);
+    auto tex = std::make_shared<Texture>();
+    tex->width = tex->height = 2;
+    tex->rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    wood->setTexture("_MainTex", tex);
+    box(Vec3(-1, 0, 4), wood, Vec3(1.5f), 0, true);
+    pointLight(Vec3(0, 1, 4), {1, 0.8f, 0.6f, 1}, 8, 2);
+    object(quadMesh, Vec3(1, 0, 3), flatMaterial({0, 0, 1, 0.5f}, B::Alpha), Vec3(1.5f));
+    UiQuad q{Vec2(5, 5), Vec2(40, 20), Color{1, 1, 0, 0.8f}, nullptr};
+    UiText t{Vec2(50, 60), Vec2(150, 85), "Day 2", 16, Color{1, 1, 1, 1}, 0};
+    const FramePlan& plan = planner_.build(w.runtime, Width, Height, {UiDrawItem{q}, UiDrawItem{t}});
+    renderer_->draw(plan);
+    const std::vector<uint8_t> desktop = renderer_->readPixels();
+
+    Window es;
+    WindowOptions o;
+    o.offscreen = true;
+    o.width = Width;
+    o.height = Height;
+    o.vsync = false;
+    o.flavor = GlFlavor::Es30;
+    if (!es.open(o)) GTEST_SKIP() << "no GLES 3.0 context: " << es.error();
+    std::string why;
+    auto esRenderer = GlRenderer::create(&Window::glProcAddress, &why);
+    ASSERT_NE(esRenderer, nullptr) << why;
+    esRenderer->draw(plan);
+    const std::vector<uint8_t> mobile = esRenderer->readPixels();
+    esRenderer.reset();
+    es.close();
+    window_->makeCurrent();
+
+    ASSERT_EQ(desktop.size(), mobile.size());
+    int worst = 0;
+    for (size_t i = 0; i < desktop.size(); ++i)
+        worst = std::max(worst, std::abs(int(desktop[i]) - int(mobile[i])));
+    EXPECT_LE(worst, 3);
+}
+
+} // namespace
+} // namespace nh::test
