@@ -8,27 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "audio/sound_components.h"
-#include "content/game_materials.h"
-#include "content/game_sounds.h"
 #include "content/registry.h"
 #include "content/scene_loader.h"
 #include "content/scene_navigation.h"
-#include "core/asset.h"
-#include "core/material.h"
-#include "core/mesh.h"
 #include "core/vision_target.h"
-#include "engine/audio/audio_clip.h"
 #include "engine/nav/navigation_service.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_service.h"
-#include "engine/render/render_assets.h"
-#include "engine/render/render_components.h"
-#include "player/player_components.h"
 #include "player/player_control.h"
 #include "props/platform_mover.h"
-#include "props/props_components.h"
 #include "support/world.h"
 
 namespace nh::test {
@@ -50,22 +39,9 @@ struct Walker : Behaviour {
     }
 };
 
-void registerEverythingTheSceneNames() {
-    content::registerAllComponents();
-    // Until the registry names them all itself; registering twice changes nothing.
-    registerRenderComponents();
-    registerPlayerComponents();
-    registerSoundComponents();
-    registerPropsComponents();
-    auto& assets = AssetRegistry::instance();
-    if (!assets.find<Mesh>("Cube")) registerRenderAssets();
-    if (!assets.find<Material>("HousePlaster")) content::registerGameMaterials();
-    if (!assets.find<AudioClip>("startBell")) content::registerGameSounds();
-}
-
 class HouseScene : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { registerEverythingTheSceneNames(); }
+    static void SetUpTestSuite() { content::registerAllComponents(); }
 
     void SetUp() override {
         world.runtime.addService(std::make_unique<PhysicsService>());

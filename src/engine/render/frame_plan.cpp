@@ -74,7 +74,6 @@ const FramePlan& FramePlanner::build(const Runtime& rt, int width, int height,
     plan_.lights.clear();
     plan_.passes.clear();
     plan_.stats = {};
-    plan_.stats.occluded = 0;
 
     for (const Light* l : RenderScene::lights().items()) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;

@@ -83,11 +83,12 @@ TEST_F(Plan, StaticRenderersOfOneMaterialShareADraw) {
     camera();
     auto wood = flatMaterial({1, 1, 1, 1});
     auto glass = flatMaterial({1, 1, 1, 0.3f}, B::Alpha);
+    // All in one batching cell.
     for (int i = 0; i < 40; ++i)
-        box(Vec3(float(i % 8) * 0.5f, float(i / 8) * 0.5f, 6), wood, Vec3(0.4f), 0, true);
-    box(Vec3(0, 0, 6), flatMaterial({1, 0, 0, 1}), Vec3(0.4f), 0, true);
-    box(Vec3(1, 0, 6), glass, Vec3(0.4f), 0, true); // blended: drawn on its own, sorted
-    box(Vec3(2, 0, 6), wood, Vec3(0.4f), 0, false);
+        box(Vec3(float(i % 8) * 0.15f, float(i / 8) * 0.15f, 6), wood, Vec3(0.1f), 0, true);
+    box(Vec3(0.2f, 0.2f, 6), flatMaterial({1, 0, 0, 1}), Vec3(0.1f), 0, true);
+    box(Vec3(0.4f, 0.4f, 6), glass, Vec3(0.1f), 0, true); // blended: drawn on its own, sorted
+    box(Vec3(0.6f, 0.6f, 6), wood, Vec3(0.1f), 0, false);
     const FramePlan& p = build();
     EXPECT_EQ(p.stats.objects, 43);
     EXPECT_EQ(p.stats.drawCalls, 4);
