@@ -144,7 +144,10 @@ bool GameApp::openWindow() {
     w.frameCap = settings_->getInt("FrameCap", 60) == 30 ? 30 : 60;
     window_ = std::make_unique<Window>();
     if (!window_->open(w)) {
-        log::warning("no display (" + window_->error() + "): running headless");
+        // Without a limit a headless run would never end; the fallback shows the opening scenes.
+        if (!options_.frames && !options_.seconds && !options_.script) options_.seconds = 10.0;
+        log::warning("no display (" + window_->error() + "): running headless for " +
+                     std::to_string(int(options_.seconds.value_or(0))) + " simulated seconds");
         window_.reset();
         return false;
     }
