@@ -433,6 +433,8 @@ def player():
                                           "backgroundColor": [0.02, 0.025, 0.05, 1]}},
             {"type": "AudioSource", "fields": {"playOnAwake": False}},
             {"type": "AudioListener"},
+            # Letterboxes the view to the design ratio, with a black background camera behind.
+            {"type": "FixAspectRatio"},
         ],
         "children": [
             # Wider than the widest phone screen at that distance.
