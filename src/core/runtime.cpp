@@ -418,8 +418,7 @@ void remap(Value& v, const std::unordered_map<const void*, std::pair<void*, std:
 }
 } // namespace
 
-GameObject* Runtime::instantiate(GameObject* source, Transform* parent, bool worldPositionStays) {
-    if (!source || source->destroyed()) return nullptr;
+GameObject* Runtime::copyTree(GameObject* source) {
     std::unordered_map<const void*, std::pair<void*, std::shared_ptr<LifeToken>>> map;
     std::vector<std::pair<Component*, Component*>> comps;
     GameObject* root = cloneTree(source, nullptr, true, map, comps);
@@ -430,6 +429,12 @@ GameObject* Runtime::instantiate(GameObject* source, Transform* parent, bool wor
             f.set(to, v);
         }
     root->name = source->name + "(Clone)";
+    return root;
+}
+
+GameObject* Runtime::instantiate(GameObject* source, Transform* parent, bool worldPositionStays) {
+    if (!source || source->destroyed()) return nullptr;
+    GameObject* root = copyTree(source);
     if (parent) {
         if (worldPositionStays) {
             Vec3 p = source->transform_.position();
@@ -447,16 +452,7 @@ GameObject* Runtime::instantiate(GameObject* source, Transform* parent, bool wor
 GameObject* Runtime::instantiate(GameObject* source, const Vec3& position, const Quat& rotation) {
     if (!source || source->destroyed()) return nullptr;
     // Build it detached under nothing, place it, then wake it, so Awake sees the final pose.
-    std::unordered_map<const void*, std::pair<void*, std::shared_ptr<LifeToken>>> map;
-    std::vector<std::pair<Component*, Component*>> comps;
-    GameObject* root = cloneTree(source, nullptr, true, map, comps);
-    for (auto& [from, to] : comps)
-        for (auto& f : from->type().fields) {
-            Value v = f.get(from);
-            remap(v, map);
-            f.set(to, v);
-        }
-    root->name = source->name + "(Clone)";
+    GameObject* root = copyTree(source);
     root->transform_.localPosition_ = position;
     root->transform_.localRotation_ = glm::normalize(rotation);
     root->transform_.markMoved();

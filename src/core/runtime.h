@@ -137,6 +137,8 @@ private:
     void releaseObject(GameObject* obj);
     void compactLists();
     void resume(const std::shared_ptr<RoutineState>& s);
+    // A detached deep copy of `source` with its field references remapped into the copy.
+    GameObject* copyTree(GameObject* source);
     GameObject* cloneTree(GameObject* src, Transform* parent, bool live,
                           std::unordered_map<const void*, std::pair<void*, std::shared_ptr<LifeToken>>>& map,
                           std::vector<std::pair<Component*, Component*>>& comps);

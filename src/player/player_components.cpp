@@ -1,7 +1,7 @@
 #include "player/player_components.h"
 
 #include "core/describe.h"
-#include "player/fix_aspect_ratio.h"
+#include "player/letterbox_camera.h"
 #include "player/player_control.h"
 
 void registerPlayerComponents() {

@@ -9,7 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "player/fix_aspect_ratio.h"
+#include "player/letterbox_camera.h"
 #include "support/world.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "player/fix_aspect_ratio.h"
+#include "player/letterbox_camera.h"
 
 #include <cmath>
 
