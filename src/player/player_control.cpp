@@ -146,6 +146,9 @@ void PlayerControl::Update() {
     // the aim of the last frame.
     if (Input::interactPressed() && interactionButton && interactionButton->activeInHierarchy())
         InteractWithObject();
+    // Escape (or the gamepad's Start) shows and hides the settings panel; the pause of the
+    // objectives issue takes this over.
+    if (Input::pausePressed() && settingsPanel) settingsPanel->setActive(!settingsPanel->activeSelf());
     frameLoop();
 }
 

@@ -115,3 +115,22 @@ TEST_F(PlayerScene, MessageLineShowsTheText) {
 
 } // namespace
 } // namespace nh::test
+
+namespace nh::test {
+namespace {
+TEST_F(PlayerScene, PauseKeyShowsAndHidesTheSettingsPanel) {
+    build();
+    GameObject* panel = s().w.object("SettingsPanel");
+    panel->setActive(false);
+    s().pc->settingsPanel = Ref<GameObject>(panel);
+    s().run(0.5);
+    for (bool expected : {true, false}) {
+        s().input->pressPause();
+        s().frame();
+        EXPECT_EQ(panel->activeSelf(), expected);
+    }
+    s().frame();
+    EXPECT_FALSE(panel->activeSelf()) << "a press lasts one frame";
+}
+} // namespace
+} // namespace nh::test
