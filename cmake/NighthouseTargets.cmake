@@ -20,6 +20,7 @@ function(nh_test name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE NH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                             NH_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen;LP_NUM_THREADS=2")
+  # The test environment (offscreen video, null audio, two llvmpipe threads) comes from the
+  # test presets and scripts/test.sh: gtest_discover_tests cannot carry a list of variables.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -155,11 +155,12 @@ bool CharacterMover::stepEdgeAt(const Vec3& point, const Vec3& along) {
     return hit.normal.y >= walkableCos();
 }
 
-// A step may rise at most stepOffset above where the capsule's bottom began, and must have a top
-// to stand on: a rounded capsule riding up a higher edge, or a steep slope, is not a step.
-bool CharacterMover::climbable(const Landing& landing, const Vec3& before, const Vec3& side) {
+// A step may rise at most as far as the capsule was lifted (a low ceiling lifts it less than
+// stepOffset), and must have a top to stand on: a rounded capsule riding up a higher edge, or a
+// steep slope, is not a step.
+bool CharacterMover::climbable(const Landing& landing, const Vec3& before, const Vec3& side, float lifted) {
     const float bottom = before.y + shape_.center.y - capsule(0).height / 2 - skin();
-    if (landing.point.y - bottom > shape_.stepOffset + 1e-3f) return false;
+    if (landing.point.y - bottom > lifted + 1e-3f) return false;
     return landing.walkable || stepEdgeAt(landing.point, glm::normalize(side));
 }
 
@@ -188,6 +189,7 @@ CollisionFlags CharacterMover::move(const Vec3& delta, float dt) {
         // A long stride can carry the lifted capsule past a step onto the next, too high one:
         // shorter strides find the step in between before we give up stepping.
         bool done = false;
+        bool retryFlat = false;
         Vec3 stride = side;
         for (int attempt = 0; attempt < 3 && !done; ++attempt, stride *= 0.5f) {
             position_ = before;
@@ -195,15 +197,24 @@ CollisionFlags CharacterMover::move(const Vec3& delta, float dt) {
             const float lifted = lift > 0 ? moveUp(lift, false) : 0.0f;
             if (sideways) slide(stride);
             Landing landing = moveDown(lifted - vertical, before.y);
-            done = lifted <= 0 || !landing.hit || position_.y <= before.y + kTiny ||
-                   climbable(landing, before, stride);
+            const bool climbed = position_.y > before.y + kTiny;
+            done = lifted <= 0 || !landing.hit || !climbed || climbable(landing, before, stride, lifted);
+            // The lifted head can strike a lintel or a sloping ceiling the unlifted one passes under.
+            retryFlat = done && lifted > 0 && !climbed &&
+                        hasFlag(flags_, CollisionFlags::Sides | CollisionFlags::Above);
         }
-        if (!done) {
-            // Too high or too steep to step onto: move as if there were no step.
+        if (!done || retryFlat) {
+            // Too high or too steep to step onto, or blocked up there: move as if there were no step.
+            const Vec3 stepped = position_;
+            const CollisionFlags steppedFlags = flags_;
             position_ = before;
             flags_ = CollisionFlags::None;
             slide(side);
             moveDown(-vertical, before.y);
+            if (retryFlat && glm::dot(position_ - stepped, side) <= kTiny) {
+                position_ = stepped;
+                flags_ = steppedFlags;
+            }
         }
         if (vertical == 0 && !isGrounded()) probeGround();
     }

@@ -72,7 +72,7 @@ private:
     void slide(const Vec3& motion);
     Landing moveDown(float distance, float startHeight);
     float skin() const;
-    bool climbable(const Landing& landing, const Vec3& before, const Vec3& side);
+    bool climbable(const Landing& landing, const Vec3& before, const Vec3& side, float lifted);
     bool stepEdgeAt(const Vec3& point, const Vec3& along);
     void probeGround();
     float walkableCos() const;

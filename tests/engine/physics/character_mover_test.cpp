@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/physics/character_mover.h"
 #include "support/log_recorder.h"
@@ -228,6 +229,125 @@ TEST_F(MoverScene, JumpingIntoACeilingReportsAbove) {
     CollisionFlags f = mover->move({0, 1, 0}, kDt);
     EXPECT_TRUE(hasFlag(f, CollisionFlags::Above));
     EXPECT_NEAR(feet() + 2, 2.5f - 0.08f, 3e-3f);
+}
+
+// A tall player in a tight skin: head room is judged against height plus skin, not plus step.
+struct LowCeilingScene : MoverScene {
+    LowCeilingScene() {
+        shape.radius = 0.4f;
+        shape.skinWidth = 0.02f;
+    }
+    BodyId addPiece(const Vec3& center, const Vec3& size, const Quat& rotation = Quat(1, 0, 0, 0)) {
+        return pieces.emplace_back(addBox(center, size, rotation));
+    }
+    // Each row of a table builds its own scene on the shared floor.
+    void clearCase() {
+        for (BodyId b : pieces) world.removeBody(b);
+        pieces.clear();
+        if (mover) world.removeBody(mover->body());
+    }
+    std::vector<BodyId> pieces;
+    // A 0.2 m wall across z = 3 with a 1.2 m wide opening up to `lintel`.
+    void addDoorway(float lintel) {
+        addPiece({-3.6f, 1.5f, 3}, {6, 3, 0.2f});
+        addPiece({3.6f, 1.5f, 3}, {6, 3, 0.2f});
+        addPiece({0, (lintel + 3) / 2, 3}, {1.2f, 3 - lintel, 0.2f});
+    }
+};
+
+TEST_F(LowCeilingScene, WalksThroughDoorwaysTallerThanItself) {
+    struct Case {
+        float lintel;
+        float skin;
+        bool passes;
+    };
+    const Case cases[] = {
+        {2.05f, 0.02f, true}, {2.1f, 0.02f, true},  {2.3f, 0.02f, true},
+        {2.5f, 0.02f, true},  {1.9f, 0.02f, false}, {2.3f, 0.08f, true}, // the house's own doors
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lintel << " skin " << c.skin);
+        clearCase();
+        addDoorway(c.lintel);
+        shape.skinWidth = c.skin;
+        spawn({0, 0, 0});
+        walk({0, 0, 3}, 3);
+        EXPECT_NEAR(feet(), c.skin, 3e-3f);
+        EXPECT_NEAR(mover->position().x, 0, 1e-3f);
+        if (c.passes)
+            EXPECT_GT(mover->position().z, 6);
+        else // the head sphere (centre 1.62 up, radius 0.42) against the lintel's lower edge
+            EXPECT_NEAR(mover->position().z, 2.9f - std::sqrt(0.42f * 0.42f - 0.28f * 0.28f), 0.03f);
+        EXPECT_TRUE(mover->isGrounded());
+    }
+}
+
+TEST_F(LowCeilingScene, ClimbsAStepOnlyWhenTheCeilingLeavesRoom) {
+    struct Case {
+        float ceiling; // underside, over the floor and the 0.25 m step alike
+        bool climbs;
+    };
+    // On the step the skinned capsule reaches 0.25 + 2.04 = 2.29; under 2.33 its lift stops at 0.29.
+    for (Case c : {Case{2.4f, true}, Case{2.33f, true}, Case{2.2f, false}}) {
+        SCOPED_TRACE(c.ceiling);
+        clearCase();
+        addPiece({0, 0.125f, 10}, {4, 0.25f, 16}); // its near face at z = 2
+        addPiece({0, c.ceiling + 0.1f, 5}, {4, 0.2f, 20});
+        spawn({0, 0, 0});
+        walk({0, 0, 3}, 2);
+        if (c.climbs) {
+            EXPECT_NEAR(feet(), 0.25f + 0.02f, 3e-3f);
+            EXPECT_GT(mover->position().z, 4);
+        } else {
+            EXPECT_NEAR(feet(), 0.02f, 3e-3f);
+            // The foot sphere (centre 0.42 up) against the step's edge.
+            EXPECT_NEAR(mover->position().z, 2 - std::sqrt(0.42f * 0.42f - 0.17f * 0.17f), 0.03f);
+        }
+        EXPECT_TRUE(mover->isGrounded());
+    }
+}
+
+TEST_F(LowCeilingScene, WalksUnderASlopedCeilingUntilItMeetsTheHead) {
+    struct Case {
+        float end; // the underside falls from 2.6 over z = 2 to this over z = 8
+        bool passes;
+    };
+    for (Case c : {Case{2.15f, true}, Case{1.7f, false}}) {
+        SCOPED_TRACE(c.end);
+        clearCase();
+        const float slope = (2.6f - c.end) / 6;
+        const float a = std::atan(slope);
+        const Vec3 underside(0, (2.6f + c.end) / 2, 5);
+        addPiece(underside + Vec3(0, std::cos(a), std::sin(a)) * 0.1f, {4, 0.2f, 6 / std::cos(a)},
+                 math::euler(a / math::Deg2Rad, 0, 0));
+        spawn({0, 0, 0});
+        walk({0, 0, 3}, 4);
+        EXPECT_NEAR(feet(), 0.02f, 3e-3f);
+        if (c.passes) {
+            EXPECT_GT(mover->position().z, 10);
+        } else {
+            // Where the head sphere (centre 1.62 up, radius 0.42) touches the underside.
+            const float meets = 2 + (2.6f - 1.62f - 0.42f / std::cos(a)) / slope;
+            EXPECT_NEAR(mover->position().z, meets, 0.02f);
+        }
+        Vec3 push;
+        world.penetration(mover->capsule(), mover->position(), Quat(1, 0, 0, 0), AllLayers, mover->body(),
+                          push);
+        EXPECT_LT(glm::length(push), 1e-3f);
+    }
+}
+
+TEST_F(LowCeilingScene, StandsStillUnderALowCeiling) {
+    addPiece({0, 2.05f + 0.1f, 0}, {4, 0.2f, 4}); // a centimetre over the skinned head
+    spawn({0, 0.025f, 0});
+    walk({0, 0, 0}, 0.5f);
+    const Vec3 rest = mover->position();
+    EXPECT_NEAR(rest.y, 0.02f, 3e-3f);
+    for (int i = 0; i < 300; ++i) {
+        walk({0, 0, 0}, kDt);
+        ASSERT_TRUE(mover->isGrounded()) << "frame " << i;
+        ASSERT_EQ(mover->position(), rest) << "frame " << i;
+    }
 }
 
 TEST_F(MoverScene, RefusesNonFiniteMoves) {
