@@ -36,38 +36,39 @@ double frameNs(nh::Runtime& rt, int frames) {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / frames;
 }
 
-// ns per Update call: a frame of 1,000 counting objects minus a frame of 1,000 objects without
-// per-frame steps, so the frame's fixed costs cancel out.
-void BM_FrameUpdate1000(benchmark::State& state) {
+struct FrameCost {
+    double frameNs, baselineNs;
+};
+
+// Steps a runtime of 1,000 `C` objects and one of 1,000 objects without per-frame work in turn,
+// so the frame's fixed costs cancel out of the difference.
+template <class C> FrameCost measureAgainstIdle(benchmark::State& state) {
     nh::Runtime baseline;
     fill<Idle>(baseline, 1000);
     nh::Runtime rt;
-    fill<Counter>(rt, 1000);
+    fill<C>(rt, 1000);
     double base = 0, with = 0;
     for (auto _ : state) {
         base += frameNs(baseline, 1);
         with += frameNs(rt, 1);
     }
     const double n = double(state.iterations());
-    state.counters["frame_ns"] = with / n;
-    state.counters["empty_frame_ns"] = base / n;
-    state.counters["ns_per_step"] = (with - base) / n / 1000.0;
+    return {with / n, base / n};
 }
 
-// ns per resumed routine, with the same empty-frame baseline subtracted.
+// ns per Update call.
+void BM_FrameUpdate1000(benchmark::State& state) {
+    FrameCost c = measureAgainstIdle<Counter>(state);
+    state.counters["frame_ns"] = c.frameNs;
+    state.counters["empty_frame_ns"] = c.baselineNs;
+    state.counters["ns_per_step"] = (c.frameNs - c.baselineNs) / 1000.0;
+}
+
+// ns per resumed routine.
 void BM_FrameRoutines1000(benchmark::State& state) {
-    nh::Runtime baseline;
-    fill<Idle>(baseline, 1000);
-    nh::Runtime rt;
-    fill<Waiter>(rt, 1000);
-    double base = 0, with = 0;
-    for (auto _ : state) {
-        base += frameNs(baseline, 1);
-        with += frameNs(rt, 1);
-    }
-    const double n = double(state.iterations());
-    state.counters["frame_ns"] = with / n;
-    state.counters["ns_per_routine"] = (with - base) / n / 1000.0;
+    FrameCost c = measureAgainstIdle<Waiter>(state);
+    state.counters["frame_ns"] = c.frameNs;
+    state.counters["ns_per_routine"] = (c.frameNs - c.baselineNs) / 1000.0;
 }
 
 } // namespace

@@ -378,7 +378,7 @@ std::vector<GameObject*> Runtime::findAllWithTag(const std::string& tag) const {
 
 // ---------------------------------------------------------------- templates
 
-GameObject* Runtime::cloneTree(GameObject* src, Transform* parent, bool live,
+GameObject* Runtime::cloneTree(GameObject* src, Transform* parent,
                                std::unordered_map<const void*, std::pair<void*, std::shared_ptr<LifeToken>>>& map,
                                std::vector<std::pair<Component*, Component*>>& comps) {
     GameObject* o = createDetached(src->name, parent);
@@ -398,7 +398,7 @@ GameObject* Runtime::cloneTree(GameObject* src, Transform* parent, bool live,
         comps.emplace_back(sc.get(), c);
     }
     for (auto* ct : src->transform_.children())
-        if (!ct->gameObject()->destroyed_) cloneTree(ct->gameObject(), &o->transform_, live, map, comps);
+        if (!ct->gameObject()->destroyed_) cloneTree(ct->gameObject(), &o->transform_, map, comps);
     return o;
 }
 
@@ -421,7 +421,7 @@ void remap(Value& v, const std::unordered_map<const void*, std::pair<void*, std:
 GameObject* Runtime::copyTree(GameObject* source) {
     std::unordered_map<const void*, std::pair<void*, std::shared_ptr<LifeToken>>> map;
     std::vector<std::pair<Component*, Component*>> comps;
-    GameObject* root = cloneTree(source, nullptr, true, map, comps);
+    GameObject* root = cloneTree(source, nullptr, map, comps);
     for (auto& [from, to] : comps)
         for (auto& f : from->type().fields) {
             Value v = f.get(from);
@@ -560,8 +560,6 @@ size_t Runtime::runningRoutineCount() const {
         if (s->alive()) ++n;
     return n;
 }
-
-void Runtime::resumeLater(RoutineState&) {}
 
 void Runtime::runRoutines() {
     const size_t n = routines_.size();

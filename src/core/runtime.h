@@ -109,8 +109,6 @@ public:
     void cancelInvoke(Component* c, const std::string* method);
     bool isInvoking(const Component* c, const std::string& method) const;
     size_t pendingInvokeCount() const { return invokes_.size(); }
-    // Used by routine waits.
-    void resumeLater(RoutineState& s);
 
 private:
     friend class GameObject;
@@ -139,7 +137,7 @@ private:
     void resume(const std::shared_ptr<RoutineState>& s);
     // A detached deep copy of `source` with its field references remapped into the copy.
     GameObject* copyTree(GameObject* source);
-    GameObject* cloneTree(GameObject* src, Transform* parent, bool live,
+    GameObject* cloneTree(GameObject* src, Transform* parent,
                           std::unordered_map<const void*, std::pair<void*, std::shared_ptr<LifeToken>>>& map,
                           std::vector<std::pair<Component*, Component*>>& comps);
     void rootAdded(GameObject* obj);
