@@ -14,10 +14,10 @@
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
 #include "engine/nav/nav_components.h"
-#include "audio/sound_components.h"
-#include "flow/flow_components.h"
-#include "player/player_components.h"
-#include "props/props_components.h"
+#include "game/audio/sound_components.h"
+#include "game/flow/flow_components.h"
+#include "game/player/player_components.h"
+#include "game/props/props_components.h"
 
 namespace nh::content {
 

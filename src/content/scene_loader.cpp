@@ -216,6 +216,10 @@ void SceneLoader::queueFields(const json& fields, Component* c, Context& ctx, co
             error(ctx, path, c->type().name, it.key(), "unknown field");
             continue;
         }
+        if (f->readOnly) {
+            error(ctx, path, c->type().name, it.key(), "is run-time state, not set in scene files");
+            continue;
+        }
         ctx.pending.push_back({c, f, it.value(), path});
     }
 }

@@ -40,6 +40,18 @@ bool Component::isInvoking(const std::string& method) const {
     return Runtime::current().isInvoking(this, method);
 }
 
+std::string Component::registeredCall(const MemberKey& key) const {
+    if (const CallInfo* c = type_->callByKey(key)) return c->name;
+    log::error(type_->name + ": a delayed call names a method that Describe() does not list");
+    return {};
+}
+
+std::string Component::registeredRoutine(const MemberKey& key) const {
+    if (const RoutineInfo* r = type_->routineByKey(key)) return r->name;
+    log::error(type_->name + ": a routine is started by a member that Describe() does not list");
+    return {};
+}
+
 void Behaviour::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;

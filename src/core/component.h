@@ -53,8 +53,15 @@ public:
     // Timed routines owned by this component. The first step runs inside the call.
     RoutineHandle startCoroutine(Routine routine);
     RoutineHandle startCoroutine(const std::string& name, const MessageArg& arg = {});
+    // Start by member: the routine's registered name, without writing it again.
+    template <class T, class... A> RoutineHandle startCoroutine(Routine (T::*fn)(A...), const MessageArg& arg = {}) {
+        return startCoroutine(registeredRoutine(memberKey(fn)), arg);
+    }
     void stopCoroutine(const RoutineHandle& handle);
     void stopCoroutine(const std::string& name);
+    template <class T, class... A> void stopCoroutine(Routine (T::*fn)(A...)) {
+        stopCoroutine(registeredRoutine(memberKey(fn)));
+    }
     void stopAllCoroutines();
 
     // Delayed calls of methods registered with `call` in Describe, in game seconds.
@@ -62,8 +69,16 @@ public:
     void cancelInvoke(const std::string& method);
     void cancelInvoke();
     bool isInvoking(const std::string& method) const;
+    // The same by member pointer: a typo fails to compile.
+    template <class T> void invoke(void (T::*fn)(), double delay) { invoke(registeredCall(memberKey(fn)), delay); }
+    template <class T> void cancelInvoke(void (T::*fn)()) { cancelInvoke(registeredCall(memberKey(fn))); }
+    template <class T> bool isInvoking(void (T::*fn)()) const { return isInvoking(registeredCall(memberKey(fn))); }
 
 private:
+    // The registered name for a member, or "" (logged) when Describe() does not list it.
+    std::string registeredCall(const MemberKey& key) const;
+    std::string registeredRoutine(const MemberKey& key) const;
+
     friend class GameObject;
     friend class Runtime;
     friend class Behaviour;

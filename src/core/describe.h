@@ -138,10 +138,11 @@ template <class M> struct FieldTraits {
 };
 
 namespace detail {
-template <class O, class B, class M> FieldInfo makeField(const char* name, M B::*member) {
+template <class O, class B, class M> FieldInfo makeField(const char* name, M B::*member, bool readOnly = false) {
     static_assert(std::is_base_of_v<B, O>, "the member must belong to the described type or a base");
     FieldInfo f;
     f.name = name;
+    f.readOnly = readOnly;
     f.type = FieldTraits<M>::type();
     f.get = [member](const void* o) { return FieldTraits<M>::get(static_cast<const O*>(o)->*member); };
     f.set = [member](void* o, const Value& v) { FieldTraits<M>::set(static_cast<O*>(o)->*member, v); };
@@ -191,6 +192,12 @@ public:
         return *this;
     }
 
+    // Run-time state: in the dump under its name, refused in scene files.
+    template <class B, class M> ComponentInfo& state(const char* name, M B::*member) {
+        t_.fields.push_back(detail::makeField<T>(name, member, true));
+        return *this;
+    }
+
     template <class B> ComponentInfo& message(const char* name, void (B::*fn)()) {
         static_assert(std::is_base_of_v<B, T>);
         t_.messages.push_back({name, 0, [fn](Component* c, const MessageArg&) { (static_cast<T*>(c)->*fn)(); }});
@@ -206,20 +213,22 @@ public:
 
     template <class B> ComponentInfo& routine(const char* name, Routine (B::*fn)()) {
         static_assert(std::is_base_of_v<B, T>);
-        t_.routines.push_back({name, 0, [fn](Component* c, const MessageArg&) { return (static_cast<T*>(c)->*fn)(); }});
+        t_.routines.push_back(
+            {name, 0, [fn](Component* c, const MessageArg&) { return (static_cast<T*>(c)->*fn)(); }, memberKey(fn)});
         return *this;
     }
     template <class B, class A> ComponentInfo& routine(const char* name, Routine (B::*fn)(A)) {
         static_assert(std::is_base_of_v<B, T>);
         constexpr int idx = detail::argIndexOf<A>();
         t_.routines.push_back(
-            {name, idx, [fn](Component* c, const MessageArg& a) { return (static_cast<T*>(c)->*fn)(std::get<idx>(a)); }});
+            {name, idx, [fn](Component* c, const MessageArg& a) { return (static_cast<T*>(c)->*fn)(std::get<idx>(a)); },
+             memberKey(fn)});
         return *this;
     }
 
     template <class B> ComponentInfo& call(const char* name, void (B::*fn)()) {
         static_assert(std::is_base_of_v<B, T>);
-        t_.calls.push_back({name, [fn](Component* c) { (static_cast<T*>(c)->*fn)(); }});
+        t_.calls.push_back({name, [fn](Component* c) { (static_cast<T*>(c)->*fn)(); }, memberKey(fn)});
         return *this;
     }
 
@@ -244,6 +253,13 @@ private:
     std::map<std::string, TypeInfo*> types_;
 };
 
+namespace detail {
+// The registered name of a type: its C++ name, without our engine's namespace, so the game's
+// `Sightline::Enemy` and `Enemy` stay apart while `nh::BoxCollider` is "BoxCollider".
+std::string componentName(const std::string& cppName);
+std::vector<std::string> splitEnumNames(const char* list);
+} // namespace detail
+
 // Registers T under `name`, reading its static Describe(ComponentInfo<T>&) if it has one.
 template <class T> void registerComponent(const char* name) {
     TypeInfo& t = typeOf<T>();
@@ -257,4 +273,37 @@ template <class T> void registerComponent(const char* name) {
     TypeRegistry::instance().add(t);
 }
 
+// Registers T under its own class name.
+template <class T> void registerComponent() {
+    registerComponent<T>(detail::componentName(detail::demangle(typeid(T).name())).c_str());
+}
+
 } // namespace nh
+
+// Inside a component's class: names the class once for the member macros of its Describe().
+#define NH_COMPONENT(Type) using Self = Type
+
+// Describe() entries whose scene-file name is the member's own name. Where the design spells a
+// name differently from the member, write the entry out: c.field("Name", &Self::member).
+#define NH_FIELD(member) field(#member, &Self::member)
+#define NH_STATE(member) state(#member, &Self::member)
+#define NH_MESSAGE(member) message(#member, &Self::member)
+#define NH_ROUTINE(member) routine(#member, &Self::member)
+#define NH_CALL(member) call(#member, &Self::member)
+
+// An enumeration nested in a component with the names that scene files and dumps use, written
+// once: NH_ENUM(Type, Horizontal, Linear, Vertical). Values count from 0 in order.
+#define NH_ENUM(Name, ...)                                                                    \
+    enum class Name : int32_t { __VA_ARGS__ };                                                \
+    friend const nh::EnumInfo& describeEnum(Name) {                                           \
+        static const nh::EnumInfo info{#Name, nh::detail::splitEnumNames(#__VA_ARGS__)};      \
+        return info;                                                                          \
+    }
+// The same at namespace scope.
+#define NH_NAMESPACE_ENUM(Name, ...)                                                          \
+    enum class Name : int32_t { __VA_ARGS__ };                                                \
+    inline const nh::EnumInfo& describeEnum(Name) {                                           \
+        static const nh::EnumInfo info{#Name, nh::detail::splitEnumNames(#__VA_ARGS__)};      \
+        return info;                                                                          \
+    }
+

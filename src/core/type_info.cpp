@@ -21,6 +21,16 @@ const FieldInfo* TypeInfo::field(const std::string& n) const { return findByName
 const MessageInfo* TypeInfo::message(const std::string& n) const { return findByName(messages, n); }
 const RoutineInfo* TypeInfo::routine(const std::string& n) const { return findByName(routines, n); }
 const CallInfo* TypeInfo::call(const std::string& n) const { return findByName(calls, n); }
+const CallInfo* TypeInfo::callByKey(const MemberKey& k) const {
+    for (auto& c : calls)
+        if (c.key == k) return &c;
+    return nullptr;
+}
+const RoutineInfo* TypeInfo::routineByKey(const MemberKey& k) const {
+    for (auto& r : routines)
+        if (r.key == k) return &r;
+    return nullptr;
+}
 
 std::string refTypeName(const FieldType& t) { return t.componentType ? t.componentType->name : t.refType; }
 
@@ -67,6 +77,26 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
     std::vector<const TypeInfo*> out;
     for (auto& [n, t] : types_) out.push_back(t);
     return out;
+}
+
+std::string detail::componentName(const std::string& cppName) {
+    return cppName.rfind("nh::", 0) == 0 ? cppName.substr(4) : cppName;
+}
+
+std::vector<std::string> detail::splitEnumNames(const char* list) {
+    std::vector<std::string> names;
+    std::string cur;
+    auto flush = [&] {
+        size_t b = cur.find_first_not_of(" \t\n"), e = cur.find_last_not_of(" \t\n");
+        names.push_back(b == std::string::npos ? "" : cur.substr(b, e - b + 1));
+        cur.clear();
+    };
+    for (const char* p = list; *p; ++p) {
+        if (*p == ',') flush();
+        else cur += *p;
+    }
+    flush();
+    return names;
 }
 
 } // namespace nh

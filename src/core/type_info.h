@@ -2,6 +2,7 @@
 // What a component type says about itself, written once in its static Describe(): fields with
 // defaults, named message handlers, routines that can be started by name and methods that
 // delayed calls may name. Scene loading, named messages, start-by-name and dumps read it.
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,8 @@ std::string refTypeName(const FieldType& t);
 struct FieldInfo {
     std::string name;
     FieldType type;
+    // Run-time state: shown in dumps and copied with templates, never set from scene files.
+    bool readOnly = false;
     std::function<Value(const void*)> get;
     std::function<void(void*, const Value&)> set;
 };
@@ -54,6 +57,9 @@ struct RecordType {
     std::vector<FieldInfo> fields;
     std::function<std::shared_ptr<void>()> create;
 };
+
+// A member pointer's bytes, so a typed call or start can find its registered name.
+using MemberKey = std::string;
 
 struct MessageInfo {
     std::string name;
@@ -65,11 +71,13 @@ struct RoutineInfo {
     std::string name;
     int argIndex = 0;
     std::function<Routine(Component*, const MessageArg&)> start;
+    MemberKey key;
 };
 
 struct CallInfo {
     std::string name;
     std::function<void(Component*)> call;
+    MemberKey key;
 };
 
 struct TypeInfo {
@@ -90,6 +98,15 @@ struct TypeInfo {
     const MessageInfo* message(const std::string& n) const;
     const RoutineInfo* routine(const std::string& n) const;
     const CallInfo* call(const std::string& n) const;
+    const CallInfo* callByKey(const MemberKey& k) const;
+    const RoutineInfo* routineByKey(const MemberKey& k) const;
 };
+
+template <class P> MemberKey memberKey(P p) {
+    static_assert(std::is_trivially_copyable_v<P>);
+    MemberKey k(sizeof(P), '\0');
+    std::memcpy(k.data(), &p, sizeof(P));
+    return k;
+}
 
 } // namespace nh

@@ -1,0 +1,10 @@
+#include "game/player/player_components.h"
+
+#include "core/describe.h"
+#include "game/player/letterbox_camera.h"
+#include "game/player/player_control.h"
+
+void registerPlayerComponents() {
+    nh::registerComponent<PlayerControl>();
+    nh::registerComponent<FixAspectRatio>();
+}

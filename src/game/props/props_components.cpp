@@ -1,0 +1,7 @@
+#include "game/props/props_components.h"
+
+#include "game/props/platform_mover.h"
+
+void registerPropsComponents() {
+    nh::registerComponent<PlatformMover>();
+}

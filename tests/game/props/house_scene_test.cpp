@@ -1,0 +1,218 @@
+// The game scene's house as the player and the girls need it: it loads, a character of the
+// player's size walks through its doorways, up its stairs and down into the basement, navigation
+// joins its storeys, and its ladders, moving platforms, items and drop spots follow the rules the
+// player's code relies on.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "content/registry.h"
+#include "content/scene_loader.h"
+#include "content/scene_navigation.h"
+#include "core/vision_target.h"
+#include "engine/nav/navigation_service.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/physics_service.h"
+#include "game/player/player_control.h"
+#include "game/props/platform_mover.h"
+#include "support/world.h"
+
+namespace nh::test {
+namespace {
+
+// Below this the girls lose sight of the player.
+constexpr float kHiddenBelow = -4.9f;
+
+// Walks its character at a steady velocity under gravity, the way the player walks with the
+// stick held.
+struct Walker : Behaviour {
+    Vec3 velocity{0};
+    float fall = 0;
+    void Update() override {
+        auto* cc = getComponent<CharacterController>();
+        const float dt = Runtime::current().deltaTime();
+        fall = cc->isGrounded() ? -1.0f : fall - 9.81f * dt;
+        cc->Move(Vec3(velocity.x, fall, velocity.z) * dt);
+    }
+};
+
+class HouseScene : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { content::registerAllComponents(); }
+
+    void SetUp() override {
+        world.runtime.addService(std::make_unique<PhysicsService>());
+        nav = world.runtime.addService(std::make_unique<NavigationService>());
+        const std::string scenes = std::string(NH_SOURCE_DIR) + "/scenes";
+        content::SceneLoader loader(world.runtime, scenes + "/templates");
+        content::LoadErrors errors;
+        ASSERT_TRUE(loader.loadFile(scenes + "/game.json", errors)) << errors.text();
+        for (auto* r : world.runtime.roots())
+            if (r->name == "Player") player = r;
+        ASSERT_TRUE(player);
+        // The walks below move the player's body themselves.
+        player->getComponent<PlayerControl>()->setEnabled(false);
+        for (auto* r : std::vector<GameObject*>(world.runtime.roots())) world.runtime.bringToLife(r);
+        world.step();
+    }
+
+    // Places the player's body, walks it for `seconds` and says where it ended.
+    Vec3 walk(const Vec3& from, const Vec3& velocity, double seconds) {
+        auto* walker = player->getComponent<Walker>();
+        if (!walker) walker = player->addComponent<Walker>();
+        player->transform().setPosition(from);
+        walker->velocity = velocity;
+        walker->fall = 0;
+        world.run(seconds);
+        walker->velocity = Vec3(0);
+        return player->transform().position();
+    }
+
+    World world;
+    NavigationService* nav = nullptr;
+    GameObject* player = nullptr;
+};
+
+constexpr float kWalk = 2.925f; // full stick: 1.3 x 2.25 units a second
+
+TEST_F(HouseScene, ACharacterOfThePlayersSizeGetsEverywhereOnFoot) {
+    struct Case {
+        const char* what;
+        Vec3 from, velocity;
+        double seconds;
+        // It must get past `beyond` along `axis` (in the direction it walks) and stand at floorY.
+        int axis;
+        float beyond;
+        float floorY;
+    };
+    const Case cases[] = {
+        {"garden to the living room by the front door", {-2.4f, 0.08f, -8}, {0, 0, kWalk}, 3, 2, -3, 0.08f},
+        {"living room to the kitchen by the inner door",
+         {-2, 0.08f, -1.6f},
+         {kWalk, 0, 0},
+         2,
+         0,
+         1.5f,
+         0.08f},
+        {"kitchen to the garden by the side door", {4, 0.08f, -3.4f}, {kWalk, 0, 0}, 2, 0, 6.5f, 0.08f},
+        {"up the stairs to the landing", {5.15f, 0.08f, -2.6f}, {0, 0, kWalk}, 3, 2, 3.5f, 3.28f},
+        {"along the corridor into the west bedroom", {-2.6f, 3.28f, 3}, {0, 0, -kWalk}, 2, 2, -1, 3.28f},
+        {"along the corridor into the east bedroom", {2.4f, 3.28f, 3}, {0, 0, -kWalk}, 2, 2, -1, 3.28f},
+        {"down the stairs into the basement", {-5.15f, 0.08f, -4.3f}, {0, 0, kWalk}, 3.5, 2, 3.5f, -5.12f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec3 end = walk(c.from, c.velocity, c.seconds);
+        if (c.velocity[c.axis] > 0)
+            EXPECT_GT(end[c.axis], c.beyond);
+        else
+            EXPECT_LT(end[c.axis], c.beyond);
+        EXPECT_NEAR(end.y, c.floorY, 0.01f);
+        // Only the basement hides the player from the girls.
+        EXPECT_EQ(end.y < kHiddenBelow, c.floorY < 0);
+    }
+}
+
+TEST_F(HouseScene, NavigationJoinsTheStoreysButNotTheShedRoof) {
+    auto* settings = world.runtime.findObjectOfType<content::NavMeshSettings>(true);
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(nav->bake(content::staticColliderGeometry(world.runtime), settings->buildSettings()));
+    struct Case {
+        const char* what;
+        Vec3 to;
+        NavPathStatus status;
+    };
+    const Case cases[] = {
+        {"the kitchen", {3, 0, -3}, NavPathStatus::Complete},
+        {"the garden", {0, 0, -10}, NavPathStatus::Complete},
+        {"the upper corridor", {-3, 3.2f, 3}, NavPathStatus::Complete},
+        {"the east bedroom", {2.5f, 3.2f, -1}, NavPathStatus::Complete},
+        {"the basement", {-3, -5.2f, 0}, NavPathStatus::Complete},
+        // Only the ladder and the lift go up there.
+        {"the shed roof", {11, 3.2f, -2}, NavPathStatus::Partial},
+    };
+    const Vec3 livingRoom(-3, 0, -2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(nav->calculatePath(livingRoom, c.to).status, c.status);
+    }
+}
+
+TEST_F(HouseScene, LaddersAreThinNumberedBoxesOnTheLadderLayer) {
+    auto* control = player->getComponent<PlayerControl>();
+    int ladders = 0;
+    for (GameObject* o : world.runtime.allObjects()) {
+        auto* box = o->getComponent<BoxCollider>();
+        if (o->layer != 8 || !box) continue;
+        SCOPED_TRACE(o->path());
+        ++ladders;
+        const std::string& name = o->name;
+        ASSERT_GE(name.size(), 2u);
+        ASSERT_TRUE(std::isdigit((unsigned char)name[0]) && std::isdigit((unsigned char)name[1]));
+        EXPECT_LT(size_t((name[0] - '0') * 10 + (name[1] - '0')), control->surfaceSound.size());
+        const Vec3 size = box->size * o->transform().localScale();
+        EXPECT_LE(std::min(size.x, size.z), 0.2f);
+        EXPECT_FALSE(box->isTrigger);
+    }
+    EXPECT_GE(ladders, 1);
+}
+
+TEST_F(HouseScene, MovingPlatformsCarryRidersWithoutScalingThem) {
+    int platforms = 0;
+    for (GameObject* o : world.runtime.findAllWithTag("Moving")) {
+        SCOPED_TRACE(o->path());
+        ++platforms;
+        EXPECT_TRUE(o->getComponent<PlatformMover>());
+        auto* box = o->getComponent<BoxCollider>();
+        ASSERT_TRUE(box);
+        EXPECT_FALSE(box->isTrigger);
+        // A rider becomes the platform's child: a scaled platform would scale the player.
+        EXPECT_EQ(o->transform().lossyScale(), Vec3(1));
+    }
+    EXPECT_GE(platforms, 1);
+}
+
+TEST_F(HouseScene, ItemsAndDropSpotsCanBeAimedAt) {
+    for (const char* tag : {"Item", "Hint"}) {
+        SCOPED_TRACE(tag);
+        const auto tagged = world.runtime.findAllWithTag(tag);
+        EXPECT_GE(tagged.size(), 2u);
+        for (GameObject* o : tagged) {
+            SCOPED_TRACE(o->path());
+            // The aim ray sees layers 0 and 1 and passes through triggers.
+            EXPECT_EQ(o->layer, 0);
+            auto* box = o->getComponent<BoxCollider>();
+            ASSERT_TRUE(box);
+            EXPECT_FALSE(box->isTrigger);
+        }
+    }
+}
+
+TEST_F(HouseScene, ThePlayerCarriesItsRig) {
+    EXPECT_EQ(player->tag, "Player");
+    EXPECT_EQ(player->transform().localRotation(), Quat(1, 0, 0, 0));
+    auto* cc = player->getComponent<CharacterController>();
+    ASSERT_TRUE(cc);
+    EXPECT_EQ(cc->height, 2);
+    EXPECT_FLOAT_EQ(cc->radius, 0.4f);
+    EXPECT_FLOAT_EQ(cc->stepOffset, 0.3f);
+    EXPECT_EQ(cc->slopeLimit, 45);
+    EXPECT_TRUE(player->getComponent<VisionTarget>());
+    GameObject* camera = world.runtime.findByPath("/Player/cameraPapa/Main Camera");
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->tag, "MainCamera");
+    EXPECT_TRUE(world.runtime.findByPath("/Player/cameraPapa/Main Camera/Fade"));
+    EXPECT_TRUE(world.runtime.findByPath("/Player/Feet"));
+    auto* control = player->getComponent<PlayerControl>();
+    ASSERT_GE(control->enemies.size(), 5u);
+    for (auto& girl : control->enemies) {
+        ASSERT_TRUE(girl);
+        EXPECT_FALSE(girl->activeSelf()) << girl->path();
+    }
+}
+
+} // namespace
+} // namespace nh::test
