@@ -10,6 +10,12 @@ Axes: +x east (right), +y up, +z north (forward); metres. Feet of the player sta
 
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from scenegen.common import *  # noqa: F401,F403  the building blocks
+from scenegen import content  # noqa: E402  one module per game subsystem
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, "scenes")
@@ -55,115 +61,6 @@ SHED_TOP = UPPER
 PLAYER_START = (-2.4, 0.08, -8.0)
 
 # ---- numbers and objects
-
-
-def num(x):
-    x = round(float(x), 3)
-    return int(x) if x == int(x) else x
-
-
-def vec(*v):
-    return [num(c) for c in v]
-
-
-def block(name, template, lo, hi, **extra):
-    """A template piece filling the box from corner lo to corner hi."""
-    center = [(a + b) / 2 for a, b in zip(lo, hi)]
-    size = [b - a for a, b in zip(lo, hi)]
-    o = {"name": name, "template": template, "position": vec(*center), "scale": vec(*size)}
-    o.update(extra)
-    return o
-
-
-def slab(name, template, x, z, y, hole=None):
-    """A floor slab over x by z, leaving out the rectangle hole = (x0, x1, z0, z1)."""
-    if hole is None:
-        return [block(name, template, (x[0], y[0], z[0]), (x[1], y[1], z[1]))]
-    hx0, hx1, hz0, hz1 = hole
-    parts = [
-        ("W", (x[0], hx0), z),
-        ("E", (hx1, x[1]), z),
-        ("S", (hx0, hx1), (z[0], hz0)),
-        ("N", (hx0, hx1), (hz1, z[1])),
-    ]
-    return [
-        block(f"{name}{side}", template, (px[0], y[0], pz[0]), (px[1], y[1], pz[1]))
-        for side, px, pz in parts
-        if px[1] - px[0] > 1e-6 and pz[1] - pz[0] > 1e-6
-    ]
-
-
-def wall(name, template, along, span, across, y, openings=()):
-    """A wall running along "x" or "z" over span, its thickness over across, from y[0] to y[1].
-
-    openings: (start, end, height) doorways, from the wall's foot; a lintel closes them above.
-    """
-    pieces = []
-
-    def piece(suffix, a, b, y0, y1):
-        if b - a < 1e-6 or y1 - y0 < 1e-6:
-            return
-        if along == "x":
-            lo, hi = (a, y0, across[0]), (b, y1, across[1])
-        else:
-            lo, hi = (across[0], y0, a), (across[1], y1, b)
-        pieces.append(block(name + suffix, template, lo, hi))
-
-    at = span[0]
-    for i, (o0, o1, height) in enumerate(sorted(openings)):
-        piece(f"_{i}", at, o0, y[0], y[1])
-        piece(f"_Lintel{i}", o0, o1, y[0] + height, y[1])
-        at = o1
-    piece("_End" if openings else "", at, span[1], y[0], y[1])
-    return pieces
-
-
-def outer_wall(name, along, span, outside, inside, y, openings=()):
-    """An outside wall: plaster facing the garden, wallpaper facing the rooms."""
-    mid = (outside + inside) / 2
-    lo, hi = sorted((outside, mid))
-    pieces = wall(name, "Wall", along, span, (lo, hi), y, openings)
-    lo, hi = sorted((mid, inside))
-    return pieces + wall(name + "Inner", "Partition", along, span, (lo, hi), y, openings)
-
-
-def group(name, children, **extra):
-    o = {"name": name}
-    o.update(extra)
-    o["children"] = children
-    return o
-
-
-def renderer(mesh, material, static=False):
-    fields = {"mesh": mesh, "materials": [material]}
-    if static:
-        fields["isStatic"] = True
-    return {"type": "MeshRenderer", "fields": fields}
-
-
-def box_collider(size=None, center=None):
-    fields = {}
-    if size is not None:
-        fields["size"] = vec(*size)
-    if center is not None:
-        fields["center"] = vec(*center)
-    return {"type": "BoxCollider", "fields": fields} if fields else {"type": "BoxCollider"}
-
-
-def thing(name, tag, material, center, size):
-    """Something to aim at: an item to take or a drop spot, solid so the aim ray finds it."""
-    return {
-        "name": name,
-        "tag": tag,
-        "position": vec(*center),
-        "scale": vec(*size),
-        "components": [renderer("Cube", material), box_collider()],
-    }
-
-
-def on_top(top_y, size, x, z):
-    """Centre of a box of that size resting on a surface at top_y."""
-    return (x, top_y + size[1] / 2, z)
 
 
 # ---- templates
@@ -495,49 +392,6 @@ def player():
     }
 
 
-def rect(anchor=(0.5, 0.5), size=(100, 100), pivot=None, anchor_max=None):
-    fields = {"anchorMin": vec(*anchor), "anchorMax": vec(*(anchor_max or anchor)), "sizeDelta": vec(*size)}
-    if pivot is not None:
-        fields["pivot"] = vec(*pivot)
-    return {"type": "RectTransform", "fields": fields}
-
-
-def image(sprite=None, color=(1, 1, 1, 1), raycast=True):
-    fields = {"color": vec(*color)}
-    if sprite:
-        fields["sprite"] = sprite
-    if not raycast:
-        fields["raycastTarget"] = False
-    return {"type": "Image", "fields": fields}
-
-
-def text(value, size, color=(1, 1, 1, 1), align="MiddleCenter"):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": vec(*color), "alignment": align}}
-
-
-def ui(name, components, position=(0, 0), children=None, **extra):
-    o = {"name": name}
-    o.update(extra)
-    o["position"] = vec(position[0], position[1], 0)
-    o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def call(target, component, method, argument=None):
-    c = {"target": target, "component": component, "method": method}
-    if argument is not None:
-        c["argument"] = argument
-    return c
-
-
-def label_button(name, caption, anchor, position, size, on_click, **extra):
-    return ui(name, [rect(anchor, size), image("Button", (1, 1, 1, 0.55)),
-                     {"type": "Button", "fields": {"onClick": on_click}}], position,
-              [ui("Label", [rect(size=size), text(caption, 24, (0.1, 0.1, 0.12, 1))])], **extra)
-
-
 def canvas():
     controls = group("MainControls", [
         # The stick on the left: its handle is its first child.
@@ -643,46 +497,13 @@ def scene():
             enemies(),
             player(),
             canvas(),
-        ],
+        ] + content.objects(),
     }
-
-
-# ---- writing
-
-
-def compact(v):
-    return json.dumps(v, separators=(", ", ": "))
-
-
-def render(v, indent=0, lead=0, width=110):
-    """JSON with short objects and number lists on one line, longer ones spread out.
-
-    lead: characters already on the line before the value (its key).
-    """
-    pad = " " * indent
-    one = compact(v)
-    if indent + lead + len(one) <= width or not isinstance(v, (dict, list)) or not v:
-        return one
-    inner = " " * (indent + 2)
-    if isinstance(v, list):
-        return "[\n" + ",\n".join(inner + render(e, indent + 2) for e in v) + "\n" + pad + "]"
-    items = []
-    for k, e in v.items():
-        key = json.dumps(k) + ": "
-        items.append(inner + key + render(e, indent + 2, len(key)))
-    return "{\n" + ",\n".join(items) + "\n" + pad + "}"
-
-
-def write(path, data):
-    text = render(data) + "\n"
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-    print("wrote", os.path.relpath(path, ROOT))
 
 
 def main():
     os.makedirs(TEMPLATES, exist_ok=True)
-    for name, t in TEMPLATE_FILES.items():
+    for name, t in {**TEMPLATE_FILES, **content.templates()}.items():
         write(os.path.join(TEMPLATES, name + ".json"), t)
     write(os.path.join(SCENES, "game.json"), scene())
 
