@@ -20,6 +20,7 @@ public:
     static void Describe(ComponentInfo<ScenePlaceholder>& c) {
         c.field("message", &ScenePlaceholder::message)
             .field("nextScene", &ScenePlaceholder::nextScene)
+            .sceneIndex()
             .field("after", &ScenePlaceholder::after)
             .field("autoAdvance", &ScenePlaceholder::autoAdvance)
             .message("LoadNext", &ScenePlaceholder::LoadNext)
