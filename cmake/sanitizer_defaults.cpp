@@ -9,11 +9,17 @@
 
 extern "C" {
 
-int dlclose(void*) { return 0; }
+int dlclose(void*) {
+    return 0;
+}
 
-const char* __asan_default_options() { return "halt_on_error=1:detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"; }
+const char* __asan_default_options() {
+    return "halt_on_error=1:detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0";
+}
 
-const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+const char* __ubsan_default_options() {
+    return "halt_on_error=1:print_stacktrace=1";
+}
 
 const char* __lsan_default_suppressions() {
     return "leak:libEGL_mesa.so\n"

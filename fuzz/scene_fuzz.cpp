@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::ofstream(g_file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), long(size));
+    std::ofstream(g_file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), long(size));
     auto parsed = nh::app::parseOptions(std::vector<std::string>{
         "--headless", "--scene-file", g_file, "--settings", g_settings, "--seed", "1", "--frames", "3"});
     nh::app::GameApp game(parsed.options, g_scenes);

@@ -39,8 +39,18 @@ TEST_F(GameSceneTest, OpensWithTheBellAndAFadeThenWalksOnTheJoystick) {
     std::ofstream(dir / "walk.script") << "at 0.1 dump \"" << path("start.json") << "\"\n"
                                        << "at 0.5 joystick 0 1\n"
                                        << "at 2.5 joystick 0 0\n";
-    std::vector<std::string> args = {"--headless", "--scene", "2", "--seed", "5", "--seconds", "3", "--settings",
-                                     path("settings.txt"), "--script", path("walk.script"), "--dump",
+    std::vector<std::string> args = {"--headless",
+                                     "--scene",
+                                     "2",
+                                     "--seed",
+                                     "5",
+                                     "--seconds",
+                                     "3",
+                                     "--settings",
+                                     path("settings.txt"),
+                                     "--script",
+                                     path("walk.script"),
+                                     "--dump",
                                      path("end.json")};
     auto parsed = nh::app::parseOptions(args);
     ASSERT_TRUE(parsed.ok()) << parsed.error;
@@ -86,12 +96,26 @@ TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
                                           "at 2.0 joystick -1 0.3\n"
                                           "at 2.5 click /Canvas/MainControls/SettingsButton\n"
                                           "at 3.0 click /Canvas/SettingsPanel/CloseButton\n"
-                                          "at 3.2 dump \"" + path("mid.json") + "\"\n"
-                                          "at 3.5 joystick 0 0\n";
+                                          "at 3.2 dump \"" +
+                                              path("mid.json") +
+                                              "\"\n"
+                                              "at 3.5 joystick 0 0\n";
     auto runOnce = [&](const std::string& tag) {
-        std::vector<std::string> args = {"--headless", "--scene", "2", "--difficulty", "4", "--seed", "11", "--seconds",
-                                         "5", "--settings", path(tag + "settings.txt"), "--script", path("play.script"),
-                                         "--dump", path(tag + "end.json")};
+        std::vector<std::string> args = {"--headless",
+                                         "--scene",
+                                         "2",
+                                         "--difficulty",
+                                         "4",
+                                         "--seed",
+                                         "11",
+                                         "--seconds",
+                                         "5",
+                                         "--settings",
+                                         path(tag + "settings.txt"),
+                                         "--script",
+                                         path("play.script"),
+                                         "--dump",
+                                         path(tag + "end.json")};
         auto parsed = nh::app::parseOptions(args);
         EXPECT_TRUE(parsed.ok()) << parsed.error;
         nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");

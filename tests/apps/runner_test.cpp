@@ -80,8 +80,13 @@ protected:
         return game.runHeadless();
     }
     std::vector<std::string> base() {
-        return {"--headless", "--scene-file", (dir / "scene.json").string(), "--settings",
-                (dir / "settings.txt").string(), "--seed", "7"};
+        return {"--headless",
+                "--scene-file",
+                (dir / "scene.json").string(),
+                "--settings",
+                (dir / "settings.txt").string(),
+                "--seed",
+                "7"};
     }
     std::filesystem::path dir;
 };
@@ -90,11 +95,14 @@ TEST_F(RunnerTest, ScriptActsOnTheSceneAndTheDumpShowsIt) {
     write("walk.script", "# speed up, turn, pause for a second of real time, then look\n"
                          "at 0.5 send /Walker SetSpeed 2.0\n"
                          "at 1.0 send /Walker Turn\n"
-                         "at 1.0 dump \"" + path("mid.json") + "\"\n"
-                         "at 1.5 send /Walker Pause true\n"
-                         "at 2.5 send /Walker Pause false\n");
+                         "at 1.0 dump \"" +
+                             path("mid.json") +
+                             "\"\n"
+                             "at 1.5 send /Walker Pause true\n"
+                             "at 2.5 send /Walker Pause false\n");
     auto args = base();
-    for (const std::string& a : std::vector<std::string>{"--seconds", "3", "--script", path("walk.script"), "--dump", path("end.json")})
+    for (const std::string& a : std::vector<std::string>{"--seconds", "3", "--script", path("walk.script"),
+                                                         "--dump", path("end.json")})
         args.push_back(a);
     ASSERT_EQ(run(args), 0);
 
@@ -120,7 +128,8 @@ TEST_F(RunnerTest, SameSeedAndScriptGiveTheSameDump) {
     auto runOnce = [&](const std::string& dumpName, const std::string& seed) {
         auto args = base();
         args[6] = seed;
-        for (const std::string& a : std::vector<std::string>{"--seconds", "4", "--script", path("s.script")}) args.push_back(a);
+        for (const std::string& a : std::vector<std::string>{"--seconds", "4", "--script", path("s.script")})
+            args.push_back(a);
         args.push_back("--dump");
         args.push_back((dir / dumpName).string());
         EXPECT_EQ(run(args), 0);
@@ -186,7 +195,8 @@ TEST_F(RunnerTest, ASendThatNothingHandlesIsWarned) {
     write("s.script", "at 0.1 send /Walker Trun\nat 0.2 send /Walker Turn\n");
     test::LogRecorder log;
     auto args = base();
-    for (const std::string& a : std::vector<std::string>{"--seconds", "0.5", "--script", path("s.script")}) args.push_back(a);
+    for (const std::string& a : std::vector<std::string>{"--seconds", "0.5", "--script", path("s.script")})
+        args.push_back(a);
     ASSERT_EQ(run(args), 0);
     EXPECT_TRUE(log.contains("script line 1: nothing at /Walker handles \"Trun\""));
     EXPECT_EQ(log.count(LogLevel::Warning), 1) << "a handled message says nothing";
@@ -206,8 +216,10 @@ TEST_F(RunnerTest, TheNavigationCacheStaysOutOfTheScenesFolder) {
     args.push_back("--frames");
     args.push_back("1");
     EXPECT_EQ(run(args), 0);
-    if (before) ::setenv("NIGHTHOUSE_CACHE", saved.c_str(), 1);
-    else ::unsetenv("NIGHTHOUSE_CACHE");
+    if (before)
+        ::setenv("NIGHTHOUSE_CACHE", saved.c_str(), 1);
+    else
+        ::unsetenv("NIGHTHOUSE_CACHE");
     EXPECT_TRUE(std::filesystem::exists(cache + "/scene_0.navmesh"));
     for (auto& entry : std::filesystem::directory_iterator(dir))
         EXPECT_NE(entry.path().extension(), ".navmesh") << entry.path();
@@ -216,7 +228,8 @@ TEST_F(RunnerTest, TheNavigationCacheStaysOutOfTheScenesFolder) {
 TEST_F(RunnerTest, QuitEndsTheRun) {
     write("q.script", "at 0.25 quit\n");
     auto args = base();
-    for (const std::string& a : std::vector<std::string>{"--seconds", "10", "--script", path("q.script"), "--dump", path("q.json")})
+    for (const std::string& a :
+         std::vector<std::string>{"--seconds", "10", "--script", path("q.script"), "--dump", path("q.json")})
         args.push_back(a);
     ASSERT_EQ(run(args), 0);
     EXPECT_NEAR(nlohmann::json::parse(read("q.json"))["unscaledTime"].get<double>(), 0.25, 0.02);

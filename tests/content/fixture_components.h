@@ -18,7 +18,9 @@ public:
     struct Sound {
         std::string name;
         float volume = 1;
-        static void Describe(RecordInfo<Sound>& r) { r.field("name", &Sound::name).field("volume", &Sound::volume); }
+        static void Describe(RecordInfo<Sound>& r) {
+            r.field("name", &Sound::name).field("volume", &Sound::volume);
+        }
     };
 
     bool flag = false;
