@@ -16,18 +16,18 @@
 namespace nh {
 
 void registerUiComponents() {
-    registerComponent<Canvas>("Canvas");
-    registerComponent<CanvasScaler>("CanvasScaler");
-    registerComponent<CanvasRaycaster>("CanvasRaycaster");
-    registerComponent<RectTransform>("RectTransform");
-    registerComponent<Image>("Image");
-    registerComponent<Text>("Text");
-    registerComponent<WorldText>("WorldText");
-    registerComponent<Button>("Button");
-    registerComponent<Toggle>("Toggle");
-    registerComponent<Slider>("Slider");
-    registerComponent<Dropdown>("Dropdown");
-    registerComponent<FixedJoystick>("FixedJoystick");
+    registerComponent<Canvas>();
+    registerComponent<CanvasScaler>();
+    registerComponent<CanvasRaycaster>();
+    registerComponent<RectTransform>();
+    registerComponent<Image>();
+    registerComponent<Text>();
+    registerComponent<WorldText>();
+    registerComponent<Button>();
+    registerComponent<Toggle>();
+    registerComponent<Slider>();
+    registerComponent<Dropdown>();
+    registerComponent<FixedJoystick>();
 }
 
 } // namespace nh
