@@ -282,6 +282,8 @@ public:
             .NH_MESSAGE(ValueSensitivitySliderChanged)
             .NH_MESSAGE(InteractWithObject)
             .NH_MESSAGE(sendPlayerMessage)
+            // "Kill" without an argument lies dead for the usual time.
+            .message("Kill", &Self::Kill, 3.5f)
             .state([](const PlayerControl& p) {
                 nh::GameObject* aimed = p.hitObject();
                 return nh::ValueRecord{{"sensitivityCst", double(sensitivityCst)},
