@@ -48,7 +48,9 @@ void cut(const std::string& s, size_t max, std::vector<std::string>& out) {
 
 } // namespace
 
-bool Captions::Enabled() { return Settings::current().getInt(PREF_KEY, 1) != 0; }
+bool Captions::Enabled() {
+    return Settings::current().getInt(PREF_KEY, 1) != 0;
+}
 
 void Captions::SetEnabled(bool on) {
     Settings::current().setInt(PREF_KEY, on ? 1 : 0);
@@ -119,7 +121,9 @@ void Captions::Hide() {
     c->showPart({});
 }
 
-std::string Captions::Current() { return instance_ ? instance_->current_ : std::string(); }
+std::string Captions::Current() {
+    return instance_ ? instance_->current_ : std::string();
+}
 
 void Captions::showPart(const std::string& part) {
     current_ = part;

@@ -56,7 +56,5 @@ private:
     static inline nh::Ref<Captions> instance_;
 
 public:
-    static void Describe(nh::ComponentInfo<Captions>& c) {
-        c.state("current", &Self::current_);
-    }
+    static void Describe(nh::ComponentInfo<Captions>& c) { c.state("current", &Self::current_); }
 };

@@ -19,9 +19,13 @@ void IntroManager::Start() {
     startCoroutine(&IntroManager::PlayIntroSequence);
 }
 
-void IntroManager::Skip() { SceneManager::LoadScene(1); }
+void IntroManager::Skip() {
+    SceneManager::LoadScene(1);
+}
 
-void IntroManager::FadeOutAndLoadScene() { SceneManager::LoadScene(1); }
+void IntroManager::FadeOutAndLoadScene() {
+    SceneManager::LoadScene(1);
+}
 
 Routine IntroManager::PlayIntroSequence() {
     if (but) but->setActive(true);

@@ -22,15 +22,22 @@ void show(const Ref<GameObject>& panel, bool on) {
 
 } // namespace
 
-const char* mainUi::PrivacyPolicyUrl() { return NH_PRIVACY_URL; }
+const char* mainUi::PrivacyPolicyUrl() {
+    return NH_PRIVACY_URL;
+}
 
 const char* mainUi::DifficultyDescription(int index) {
     switch (index) {
-    case 0: return "Girls are sleeping";
-    case 1: return "1 Girl watching you";
-    case 2: return "2 Girls watching you";
-    case 3: return "4 Girls watching you";
-    default: return "5 Girls watching you";
+    case 0:
+        return "Girls are sleeping";
+    case 1:
+        return "1 Girl watching you";
+    case 2:
+        return "2 Girls watching you";
+    case 3:
+        return "4 Girls watching you";
+    default:
+        return "5 Girls watching you";
     }
 }
 
@@ -81,8 +88,12 @@ void mainUi::AcceptPP() {
     show(privacyPanel, false);
 }
 
-void mainUi::acceptTargetedAds() { buttonSound(); }
-void mainUi::declineTargetedAds() { buttonSound(); }
+void mainUi::acceptTargetedAds() {
+    buttonSound();
+}
+void mainUi::declineTargetedAds() {
+    buttonSound();
+}
 
 void mainUi::showAdsOptions() {
     buttonSound();
@@ -109,7 +120,9 @@ void mainUi::loadGame() {
     invoke(&mainUi::loadGameByInvoke, 2.0);
 }
 
-void mainUi::loadGameByInvoke() { SceneManager::LoadScene(2); }
+void mainUi::loadGameByInvoke() {
+    SceneManager::LoadScene(2);
+}
 
 void mainUi::showTipsPanel() {
     buttonSound();

@@ -13,11 +13,13 @@ void buttonSound() {
 }
 
 bool musicOn() {
-    return Settings::current().getInt(SoundManager::MUSIC_PREF_KEY, SoundManager::MUSIC_ON) != SoundManager::MUSIC_OFF;
+    return Settings::current().getInt(SoundManager::MUSIC_PREF_KEY, SoundManager::MUSIC_ON) !=
+           SoundManager::MUSIC_OFF;
 }
 
 bool soundOn() {
-    return Settings::current().getInt(SoundManager::MUTE_PREF_KEY, SoundManager::UN_MUTED) != SoundManager::MUTED;
+    return Settings::current().getInt(SoundManager::MUTE_PREF_KEY, SoundManager::UN_MUTED) !=
+           SoundManager::MUTED;
 }
 
 } // namespace
@@ -64,8 +66,10 @@ void MenuSettings::OnMusic(bool on) {
     Settings& s = Settings::current();
     SoundManager* manager = SoundManager::Instance();
     // Through the manager when there is one, so music it plays pauses or resumes with the choice.
-    if (manager && manager->IsMusicOff() == on) manager->ToggleMusic();
-    else s.setInt(SoundManager::MUSIC_PREF_KEY, on ? SoundManager::MUSIC_ON : SoundManager::MUSIC_OFF);
+    if (manager && manager->IsMusicOff() == on)
+        manager->ToggleMusic();
+    else
+        s.setInt(SoundManager::MUSIC_PREF_KEY, on ? SoundManager::MUSIC_ON : SoundManager::MUSIC_OFF);
     s.save();
     applyMusic(on);
 }
@@ -73,8 +77,10 @@ void MenuSettings::OnMusic(bool on) {
 void MenuSettings::OnSound(bool on) {
     Settings& s = Settings::current();
     SoundManager* manager = SoundManager::Instance();
-    if (manager && manager->IsMuted() == on) manager->ToggleMute();
-    else s.setInt(SoundManager::MUTE_PREF_KEY, on ? SoundManager::UN_MUTED : SoundManager::MUTED);
+    if (manager && manager->IsMuted() == on)
+        manager->ToggleMute();
+    else
+        s.setInt(SoundManager::MUTE_PREF_KEY, on ? SoundManager::UN_MUTED : SoundManager::MUTED);
     s.save();
     buttonSound();
 }

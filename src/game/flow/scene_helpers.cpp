@@ -16,7 +16,9 @@ void TitleLogic::Start() {
         if (auto* text = title->gameObject()->getComponent<WorldText>()) text->color = Color{1, 1, 1, 1};
 }
 
-void Fade::Awake() { startCoroutine(Functions::FadeIn(SPEED)); }
+void Fade::Awake() {
+    startCoroutine(Functions::FadeIn(SPEED));
+}
 
 void HideAtStart::Start() {
     if (auto* r = getComponent<Renderer>()) r->setEnabled(false);

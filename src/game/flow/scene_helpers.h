@@ -57,5 +57,7 @@ public:
     float bottom = -1;
     void Update() override;
 
-    static void Describe(nh::ComponentInfo<FallingRain>& c) { c.NH_FIELD(speed).NH_FIELD(top).NH_FIELD(bottom); }
+    static void Describe(nh::ComponentInfo<FallingRain>& c) {
+        c.NH_FIELD(speed).NH_FIELD(top).NH_FIELD(bottom);
+    }
 };
