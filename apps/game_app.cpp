@@ -166,6 +166,8 @@ int GameApp::runWindow() {
         bool open = window_->pumpEvents([input](const void* e) { input->handleSdlEvent(*static_cast<const SDL_Event*>(e)); });
         if (!open) break;
         if (window_->overlayToggled()) render->toggleOverlay();
+        // The settings panel may change the cap at any time.
+        window_->setFrameCap(settings_->getInt("FrameCap", 60) == 30 ? 30 : 60);
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
