@@ -16,6 +16,7 @@
 #include "engine/nav/nav_components.h"
 #include "game/audio/sound_components.h"
 #include "game/flow/flow_components.h"
+#include "game/openables/openables_components.h"
 #include "game/player/player_components.h"
 #include "game/props/props_components.h"
 
@@ -41,6 +42,7 @@ void registerAllComponents() {
     registerFlowComponents();
     registerSoundComponents();
     registerPlayerComponents();
+    registerOpenablesComponents();
     registerPropsComponents();
 }
 
