@@ -12,6 +12,8 @@ void CarryReset::reset() {
         return;
     }
     const Transform& t = originalPrefab->transform();
-    Instantiate(originalPrefab.get(), t.localPosition(), t.localRotation());
+    GameObject* copy = Instantiate(originalPrefab.get(), t.localPosition(), t.localRotation());
+    // The game knows some carriables by their exact name ("JarPills", "CarBomb").
+    if (copy) copy->name = originalPrefab->name;
     Destroy(gameObject());
 }

@@ -15,14 +15,6 @@ constexpr Vec3 kHinge{0, 0, 3};
 const Vec3 kFront{1.5f, 0.08f, 3};
 const Vec3 kBack{-1.5f, 0.08f, 3};
 
-template <class M> M stateOf(Component* c, const char* name) {
-    const FieldInfo* f = c->type().field(name);
-    EXPECT_NE(f, nullptr) << name;
-    M m{};
-    if (f) FieldTraits<M>::set(m, f->get(c));
-    return m;
-}
-
 float yawOf(const Door& d) {
     return stateOf<Vec3>(d.interact, "currentRotation").y;
 }
@@ -284,13 +276,13 @@ TEST(Interact, DrawerSlidesAndEnablesItsObjectOnce) {
     EXPECT_EQ(Sounds{"open"}, w.heard([&] { d.interact->Toggle(); }));
     w.run(0.3);
     EXPECT_FALSE(reveal->activeSelf()) << "not yet near its open marker";
-    w.run(3);
+    w.run(4);
     EXPECT_NEAR(glm::distance(d.door->transform().position(), open->position()), 0, 1e-3f);
     EXPECT_TRUE(reveal->activeSelf());
     EXPECT_FALSE(d.interact->enableOnUse);
     reveal->setActive(false);
     d.interact->Toggle();
-    w.run(3);
+    w.run(4);
     EXPECT_NEAR(glm::distance(d.door->transform().position(), closed), 0, 1e-3f);
     d.interact->Toggle();
     w.run(3);

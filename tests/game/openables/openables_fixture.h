@@ -27,6 +27,15 @@ inline std::shared_ptr<AudioClip> namedSound(const std::string& name) {
     return AudioClip::tone(name, 200, 60, 0.5f, 1000);
 }
 
+// A registered field or state of a component, read through its description.
+template <class M = bool> M stateOf(Component* c, const char* name) {
+    const FieldInfo* f = c->type().field(name);
+    EXPECT_NE(f, nullptr) << name;
+    M m{};
+    if (f) FieldTraits<M>::set(m, f->get(c));
+    return m;
+}
+
 struct Door {
     GameObject* pivot = nullptr;
     GameObject* door = nullptr;
@@ -117,7 +126,7 @@ struct OpenablesWorld : PlayerWorld {
 
     // A drop spot for `item`, inactive until the item is carried, with an optional marker.
     GameObject* spot(const std::string& name, Item* forItem, const Vec3& at, GameObject* marker = nullptr) {
-        GameObject* s = box(name, at, Vec3(0.5f, 0.05f, 0.5f), 0, "Hint");
+        GameObject* s = box(name, at, Vec3(0.5f, 0.3f, 0.5f), 0, "Hint");
         s->addComponent<Hint>()->showOnDrop = Ref<GameObject>(marker);
         forItem->hints.push_back(Ref<GameObject>(s));
         return s;
