@@ -12,7 +12,9 @@ void deactiveMe::OnEnable() {
     }
 }
 
-void deactiveMe::sleep() { gameObject()->setActive(false); }
+void deactiveMe::sleep() {
+    gameObject()->setActive(false);
+}
 
 void deactiveMe::changePapa() {
     GameObject* canvas = GameObject::find("/FadeControllerObject/FadeCnavas");
