@@ -12,9 +12,7 @@ void deactiveMe::OnEnable() {
     }
 }
 
-void deactiveMe::sleep() {
-    gameObject()->setActive(false);
-}
+void deactiveMe::sleep() { gameObject()->setActive(false); }
 
 void deactiveMe::changePapa() {
     GameObject* canvas = GameObject::find("/FadeControllerObject/FadeCnavas");
