@@ -153,7 +153,7 @@ void PlayerControl::Update() {
     if (Input::pausePressed()) {
         if (paused)
             unPauseGame();
-        else if (mainControlUI && mainControlUI->activeInHierarchy())
+        else if (!dead && !endingStarted && mainControlUI && mainControlUI->activeInHierarchy())
             pauseGame();
     }
     frameLoop();
