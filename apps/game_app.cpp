@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -32,6 +34,18 @@
 #include "engine/ui/ui_service.h"
 
 namespace nh::app {
+
+std::string defaultCacheFolder() {
+    // Baked data goes beside the user's other caches, never into the scenes folder.
+    std::string dir;
+    if (const char* env = std::getenv("NIGHTHOUSE_CACHE"); env && *env) dir = env;
+    else if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) dir = std::string(xdg) + "/nighthouse";
+    else if (const char* home = std::getenv("HOME"); home && *home) dir = std::string(home) + "/.cache/nighthouse";
+    else return {};
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return ec ? std::string() : dir;
+}
 
 std::string defaultSettingsPath() {
     return Platform::preferencesDir("nighthouse", "nighthouse") + "settings.txt";
@@ -105,7 +119,7 @@ void GameApp::installServices() {
     rt.addService(std::make_unique<PhysicsService>());
     rt.addService(std::make_unique<NavigationService>());
     // The navigation bake reads the new scene's colliders before any of them wakes.
-    rt.addService(std::make_unique<content::SceneNavigation>(scenesDir_));
+    rt.addService(std::make_unique<content::SceneNavigation>(defaultCacheFolder()));
     rt.addService(std::make_unique<AnimationService>());
     if (options_.headless)
         rt.addService(std::make_unique<AudioService>());

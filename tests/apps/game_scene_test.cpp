@@ -19,6 +19,7 @@ struct GameSceneTest : ::testing::Test {
         dir = std::filesystem::path(::testing::TempDir()) / ("nh_game_scene_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string path(const std::string& name) { return (dir / name).string(); }
     json read(const std::string& name) {
         std::ifstream in(dir / name);
