@@ -71,8 +71,12 @@ std::vector<const Canvas*> screenCanvases(const Runtime& rt) {
     std::vector<const Canvas*> out;
     for (auto* c : rt.findObjectsOfType<Canvas>())
         if (c->isScreenSpace() && rootCanvas(*c->gameObject()) == c) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // At one sorting order, what outlives scene loads (the screen fader) stays above the scene's
+    // own canvases, however late the scene was loaded.
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return !a->gameObject()->survivesLoads() && b->gameObject()->survivesLoads();
+    });
     return out;
 }
 

@@ -37,8 +37,8 @@ const Canvas* rootCanvas(const GameObject& obj);
 // The frame of an object under a screen-space canvas; empty for anything else.
 std::optional<UiFrame> screenFrame(const GameObject& obj);
 
-// Active, enabled screen-space root canvases, in drawing order: by sorting order, then in
-// hierarchy order.
+// Active, enabled screen-space root canvases, in drawing order: by sorting order, then those of
+// the scene before those that survive scene loads, then in hierarchy order.
 std::vector<const Canvas*> screenCanvases(const Runtime& rt);
 // Every object the canvas draws, depth first in hierarchy order, with its frame; inactive
 // objects and those under a disabled nested canvas are left out with their children.

@@ -1,6 +1,7 @@
 #include "game/flow/deactive_me.h"
 
 #include "core/game_object.h"
+#include "engine/ui/rect_transform.h"
 
 using namespace nh;
 
@@ -17,6 +18,7 @@ void deactiveMe::sleep() { gameObject()->setActive(false); }
 void deactiveMe::changePapa() {
     GameObject* canvas = GameObject::find("/FadeControllerObject/FadeCnavas");
     if (!canvas) return;
-    transform().setParent(&canvas->transform());
+    // The fader's canvas scales differently from the scene's: keep the line where it was shown.
+    setParentKeepingScreenRect(*gameObject(), &canvas->transform());
     transform().setAsLastSibling();
 }
