@@ -296,26 +296,6 @@ def garden():
     return group("Garden", lawn + [shed, ladder, lift] + lamps)
 
 
-def items():
-    top_cabinet, top_table, top_workbench = GROUND + 1.6, GROUND + 0.75, BASEMENT + 0.9
-    things = [
-        thing("Fuse", "Item", "ItemMetal", on_top(top_cabinet, (0.2, 0.2, 0.2), -2.4, 1.5), (0.2, 0.2, 0.2)),
-        thing("Key", "Item", "ItemYellow", on_top(top_table, (0.14, 0.03, 0.06), -1.2, 3.0), (0.14, 0.03, 0.06)),
-        thing("JerryCan", "Item", "ItemRed", on_top(GROUND, (0.3, 0.4, 0.18), 4.6, -4.3), (0.3, 0.4, 0.18)),
-        thing("OldMedicine", "Item", "ItemGlass", on_top(UPPER + 0.6, (0.1, 0.14, 0.1), -3.3, -4.35),
-              (0.1, 0.14, 0.1)),
-        thing("Crowbar", "Item", "ItemMetal", on_top(top_workbench, (0.9, 0.05, 0.05), -1.5, -4.2),
-              (0.9, 0.05, 0.05)),
-        thing("JarPills", "Item", "ItemGlass", on_top(BASEMENT + 1.8, (0.12, 0.16, 0.12), -1.0, 4.55),
-              (0.12, 0.16, 0.12)),
-    ]
-    spots = [
-        thing("JarSpot", "Hint", "HintSpot", on_top(GROUND + 0.9, (0.4, 0.02, 0.4), 2.5, 4.5), (0.4, 0.02, 0.4)),
-        thing("BombSpot", "Hint", "HintSpot", on_top(GROUND, (1.0, 0.02, 1.0), 10.0, -6.5), (1.0, 0.02, 1.0)),
-    ]
-    return [group("Items", things), group("Hints", spots)]
-
-
 # ---- the player and the interface
 
 
@@ -349,11 +329,12 @@ def player():
             "inventory": "/Player/cameraPapa/Main Camera/Inventory",
             "cursor": ["CrosshairGameOver", "Crosshair"],
             "surfaceSound": ["ladderStep0", "ladderStep1", "ladderStep2", "ladderStep3"],
-            "itemSound": ["itemMetal", "itemWood", "itemPlastic", "itemGlass", "itemPaper"],
+            "itemSound": ["itemWood", "itemCeramic", "itemGlass", "itemMetal", "itemSmall"],
             "gameOverSound": "gameOver",
             "takeSound": "takeItem",
             "fixedJoystick": "/Canvas/MainControls/Joystick",
             "interactionButton": "/Canvas/MainControls/InteractionButton",
+            "keyPadUI": "/KeyPadCanvas/KeyPadPanel",
             "mainControlUI": "/Canvas/MainControls",
             "jerryCanIcon": "/Canvas/JerryCanIcon",
             "cameraPapa": "/Player/cameraPapa",
@@ -493,7 +474,6 @@ def scene():
             sound_manager(),
             group("House", [ground_floor(), up_stairs(), down_stairs(), upper_floor(), basement()]),
             garden(),
-        ] + items() + [
             enemies(),
             player(),
             canvas(),

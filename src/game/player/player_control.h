@@ -13,16 +13,15 @@
 #include "core/texture.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/input/touch.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/fixed_joystick.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/world_text.h"
-#include "engine/input/touch.h"
-#include "engine/physics/physics.h"
-
 
 class Item;
 
@@ -156,7 +155,6 @@ public:
     // and the car-explosion ending, scheduled once by the taking itself.
     void phoneCall();
     void endGame();
-
 
 private:
     // Each step answers false when a missing reference ends the current operation there.
@@ -299,11 +297,12 @@ public:
             .NH_CALL(endGame)
             .state([](const PlayerControl& p) {
                 nh::GameObject* aimed = p.hitObject();
-                return nh::ValueRecord{{"sensitivityCst", double(sensitivityCst)},
-                                   {"lookTouches", int64_t(p.myTouch.size())},
-                                   {"lookFinger", int64_t(p.myTouch.empty() ? -1 : p.myTouch.front().fingerId)},
-                                   {"hit", aimed ? aimed->path() : std::string()},
-                                   {"hitDistance", double(aimed ? p.hit.distance : 0)}};
+                return nh::ValueRecord{
+                    {"sensitivityCst", double(sensitivityCst)},
+                    {"lookTouches", int64_t(p.myTouch.size())},
+                    {"lookFinger", int64_t(p.myTouch.empty() ? -1 : p.myTouch.front().fingerId)},
+                    {"hit", aimed ? aimed->path() : std::string()},
+                    {"hitDistance", double(aimed ? p.hit.distance : 0)}};
             });
     }
 };

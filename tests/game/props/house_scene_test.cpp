@@ -16,6 +16,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_service.h"
+#include "game/openables/interact.h"
 #include "game/player/player_control.h"
 #include "game/props/platform_mover.h"
 #include "support/world.h"
@@ -57,6 +58,21 @@ protected:
         player->getComponent<PlayerControl>()->setEnabled(false);
         for (auto* r : std::vector<GameObject*>(world.runtime.roots())) world.runtime.bringToLife(r);
         world.step();
+    }
+
+    // Unbolts and unlocks every door and swings it open, as a player who has been round the house.
+    void openEveryDoor() {
+        auto doors = world.runtime.findObjectsOfType<Interact>();
+        for (Interact* i : doors)
+            if (i->gameObject()->name == "Bolt") i->Toggle();
+        for (Interact* i : doors) {
+            if (i->type != Interact::Type::Vertical) continue;
+            i->lockedWith.reset();
+            i->Toggle();
+            i->Toggle();
+            ASSERT_EQ(i->state, Interact::State::Open) << i->gameObject()->path();
+        }
+        world.run(4);
     }
 
     // Places the player's body, walks it for `seconds` and says where it ended.
@@ -103,6 +119,7 @@ TEST_F(HouseScene, ACharacterOfThePlayersSizeGetsEverywhereOnFoot) {
         {"along the corridor into the east bedroom", {2.4f, 3.28f, 3}, {0, 0, -kWalk}, 2, 2, -1, 3.28f},
         {"down the stairs into the basement", {-5.15f, 0.08f, -4.3f}, {0, 0, kWalk}, 3.5, 2, 3.5f, -5.12f},
     };
+    openEveryDoor();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Vec3 end = walk(c.from, c.velocity, c.seconds);
@@ -178,7 +195,10 @@ TEST_F(HouseScene, MovingPlatformsCarryRidersWithoutScalingThem) {
 TEST_F(HouseScene, ItemsAndDropSpotsCanBeAimedAt) {
     for (const char* tag : {"Item", "Hint"}) {
         SCOPED_TRACE(tag);
-        const auto tagged = world.runtime.findAllWithTag(tag);
+        // Drop spots and the items the keypad and the bell hand over start hidden.
+        std::vector<GameObject*> tagged;
+        for (GameObject* o : world.runtime.allObjects(true))
+            if (o->compareTag(tag)) tagged.push_back(o);
         EXPECT_GE(tagged.size(), 2u);
         for (GameObject* o : tagged) {
             SCOPED_TRACE(o->path());
