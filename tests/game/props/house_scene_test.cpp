@@ -16,6 +16,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_service.h"
+#include "game/openables/interact.h"
 #include "game/player/player_control.h"
 #include "game/props/platform_mover.h"
 #include "support/world.h"
@@ -59,6 +60,21 @@ protected:
         world.step();
     }
 
+    // Unbolts and unlocks every door and swings it open, as a player who has been round the house.
+    void openEveryDoor() {
+        auto doors = world.runtime.findObjectsOfType<Interact>();
+        for (Interact* i : doors)
+            if (i->gameObject()->name == "Bolt") i->Toggle();
+        for (Interact* i : doors) {
+            if (i->type != Interact::Type::Vertical) continue;
+            i->lockedWith.reset();
+            i->Toggle();
+            i->Toggle();
+            ASSERT_EQ(i->state, Interact::State::Open) << i->gameObject()->path();
+        }
+        world.run(4);
+    }
+
     // Places the player's body, walks it for `seconds` and says where it ended.
     Vec3 walk(const Vec3& from, const Vec3& velocity, double seconds) {
         auto* walker = player->getComponent<Walker>();
@@ -96,6 +112,7 @@ TEST_F(HouseScene, ACharacterOfThePlayersSizeGetsEverywhereOnFoot) {
         {"down the stairs into the basement", {2.1f, 0.08f, 3.6f}, {0, 0, -kWalk}, 3, 2, -1.5f, -2.92f},
         {"through the grate into the sewer", {7, -2.92f, -0.6f}, {0, 0, -kWalk}, 2, 2, -2.2f, -5.92f},
     };
+    openEveryDoor();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Vec3 end = walk(c.from, c.velocity, c.seconds);
@@ -175,7 +192,10 @@ TEST_F(HouseScene, MovingPlatformsCarryRidersWithoutScalingThem) {
 TEST_F(HouseScene, ItemsAndDropSpotsCanBeAimedAt) {
     for (const char* tag : {"Item", "Hint"}) {
         SCOPED_TRACE(tag);
-        const auto tagged = world.runtime.findAllWithTag(tag);
+        // Drop spots and the items the keypad and the bell hand over start hidden.
+        std::vector<GameObject*> tagged;
+        for (GameObject* o : world.runtime.allObjects(true))
+            if (o->compareTag(tag)) tagged.push_back(o);
         EXPECT_GE(tagged.size(), 2u);
         for (GameObject* o : tagged) {
             SCOPED_TRACE(o->path());
