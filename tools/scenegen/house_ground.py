@@ -48,15 +48,15 @@ def walls():
     out += outer_wall("WallEast", "z", (z0 + WALL, z1 - WALL), x1, x1 - WALL, Y,
                       [window(0.0, 1.2), window(10.0, 11.2)])
     out += wall("NorthRoomsWall", "Partition", "x", (x0 + WALL, x1 - WALL), line(NORTH_ROOMS_Z), Y,
-                [(-7.8, -5.8, 2.4), (0.0, 1.4, DOOR_HEIGHT), (4.6, 5.8, DOOR_HEIGHT)])
+                [(-7.8, -5.8, 2.4), (0.0, 1.4, DOOR_HEIGHT), (4.5, 5.9, DOOR_HEIGHT)])
     out += wall("CorridorWall", "Partition", "x", (HALL_X + WALL / 2, x1 - WALL), line(CORRIDOR_Z), Y,
-                [(SHAFT_DOOR_X[0], SHAFT_DOOR_X[1], DOOR_HEIGHT), (1.35, 2.75, DOOR_HEIGHT),
+                [(SHAFT_DOOR_X[0], SHAFT_DOOR_X[1], DOOR_HEIGHT), door(marker("utilityDoor")[0]), door(marker("cellarDoor")[0], 1.4),
                  door(marker("garageDoor")[0])])
     out += wall("HallWall", "Partition", "z", (z0 + WALL, CORRIDOR_Z + WALL / 2), line(HALL_X), Y)
     out += wall("LivingDiningWall", "Partition", "z", (NORTH_ROOMS_Z + WALL / 2, z1 - WALL), line(WEST_ROOMS_X), Y,
                 [(8.2, 9.8, DOOR_HEIGHT)])
     out += wall("DiningKitchenWall", "Partition", "z", (NORTH_ROOMS_Z + WALL / 2, z1 - WALL), line(EAST_ROOMS_X),
-                Y, [(9.6, 10.8, DOOR_HEIGHT)])
+                Y, [(9.4, 10.8, DOOR_HEIGHT)])
     out += wall("GarageWall", "Partition", "z", (z0 + WALL, CORRIDOR_Z - WALL / 2), line(GARAGE_X), Y)
     out += shaft_walls("Shaft", Y)
     return out

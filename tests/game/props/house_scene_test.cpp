@@ -18,65 +18,10 @@
 #include "engine/physics/physics_service.h"
 #include "game/player/player_control.h"
 #include "game/props/platform_mover.h"
-#include "support/world.h"
+#include "house_fixture.h"
 
 namespace nh::test {
 namespace {
-
-// Below this the girls lose sight of the player.
-constexpr float kHiddenBelow = -4.9f;
-
-// Walks its character at a steady velocity under gravity, the way the player walks with the
-// stick held.
-struct Walker : Behaviour {
-    Vec3 velocity{0};
-    float fall = 0;
-    void Update() override {
-        auto* cc = getComponent<CharacterController>();
-        const float dt = Runtime::current().deltaTime();
-        fall = cc->isGrounded() ? -1.0f : fall - 9.81f * dt;
-        cc->Move(Vec3(velocity.x, fall, velocity.z) * dt);
-    }
-};
-
-class HouseScene : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { content::registerAllComponents(); }
-
-    void SetUp() override {
-        world.runtime.addService(std::make_unique<PhysicsService>());
-        nav = world.runtime.addService(std::make_unique<NavigationService>());
-        const std::string scenes = std::string(NH_SOURCE_DIR) + "/scenes";
-        content::SceneLoader loader(world.runtime, scenes + "/templates");
-        content::LoadErrors errors;
-        ASSERT_TRUE(loader.loadFile(scenes + "/game.json", errors)) << errors.text();
-        for (auto* r : world.runtime.roots())
-            if (r->name == "Player") player = r;
-        ASSERT_TRUE(player);
-        // The walks below move the player's body themselves.
-        player->getComponent<PlayerControl>()->setEnabled(false);
-        for (auto* r : std::vector<GameObject*>(world.runtime.roots())) world.runtime.bringToLife(r);
-        world.step();
-    }
-
-    // Places the player's body, walks it for `seconds` and says where it ended.
-    Vec3 walk(const Vec3& from, const Vec3& velocity, double seconds) {
-        auto* walker = player->getComponent<Walker>();
-        if (!walker) walker = player->addComponent<Walker>();
-        player->transform().setPosition(from);
-        walker->velocity = velocity;
-        walker->fall = 0;
-        world.run(seconds);
-        walker->velocity = Vec3(0);
-        return player->transform().position();
-    }
-
-    World world;
-    NavigationService* nav = nullptr;
-    GameObject* player = nullptr;
-};
-
-constexpr float kWalk = 2.925f; // full stick: 1.3 x 2.25 units a second
 
 TEST_F(HouseScene, ACharacterOfThePlayersSizeGetsEverywhereOnFoot) {
     struct Case {
@@ -110,9 +55,7 @@ TEST_F(HouseScene, ACharacterOfThePlayersSizeGetsEverywhereOnFoot) {
 }
 
 TEST_F(HouseScene, NavigationJoinsTheStoreysButNotTheRoof) {
-    auto* settings = world.runtime.findObjectOfType<content::NavMeshSettings>(true);
-    ASSERT_TRUE(settings);
-    ASSERT_TRUE(nav->bake(content::staticColliderGeometry(world.runtime), settings->buildSettings()));
+    bake();
     struct Case {
         const char* what;
         Vec3 to;
