@@ -14,6 +14,7 @@ study, the bathroom, a guest room and a box room; the flat roof with its parapet
 """
 
 from .common import block, group, ladder, outer_wall, slab_holes, vec, wall
+from .house_templates import moon_spill
 from .house_ground import UP_HOLE, SHAFT_HOLE, window, door, line, shaft_walls
 from .house_plan import *  # noqa: F401,F403  the measures
 from .markers import marker
@@ -139,6 +140,10 @@ def lamps():
         {"name": "CorridorLamp", "template": "Lamp", "position": vec(5.0, top, 4.8)},
         {"name": "BedsideLamp", "template": "Lamp", "position": vec(-3.9, UPPER + 0.85, 11.3)},
         {"name": "StudyLamp", "template": "Lamp", "position": vec(8.3, UPPER + 1.2, 10.6)},
+        moon_spill("MoonKids", (0.8, UPPER + 1.6, 11.0)),
+        moon_spill("MoonParents", (-7.8, UPPER + 1.6, 11.0)),
+        moon_spill("MoonBathroom", (8.4, UPPER + 1.6, 1.0)),
+        moon_spill("MoonGuest", (0.0, UPPER + 1.6, -4.1)),
     ]
 
 
