@@ -2,7 +2,7 @@
 """Renders the gallery of the house (docs/gallery/*.png): one view per floor and outdoor place.
 
 Each view is the game scene with the player standing elsewhere, rendered by the game itself
-(`--screenshot`, offscreen). Run from the repository after a build:
+(`--screenshot`, offscreen) at the game's design ratio. Run from the repository after a build:
 
     SDL_VIDEODRIVER=offscreen python3 tools/gallery.py [build/release/apps/nighthouse]
 
@@ -11,6 +11,7 @@ Views are (name, where the player stands, the heading it looks in: 0 north, 90 e
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -59,9 +60,11 @@ def main():
                 json.dump(scene_with_player_at(position, heading), f)
             png = os.path.join(OUT, name + ".png")
             subprocess.run([game, "--headless", "--scene-file", scene, "--seed", "3", "--seconds", "0.6",
-                            "--difficulty", "0", "--screen", "640x360", "--window", "640x360",
+                            "--difficulty", "0", "--screen", "480x360", "--window", "480x360",
                             "--settings", os.path.join(tmp, "settings.txt"), "--screenshot", png],
                            check=True, env=env, stdout=subprocess.DEVNULL)
+            if shutil.which("convert"):  # ImageMagick, when there: a palette keeps the files small
+                subprocess.run(["convert", png, "-colors", "192", "PNG8:" + png], check=True)
             print("wrote", os.path.relpath(png, ROOT))
 
 
