@@ -218,10 +218,11 @@ def scene():
                 "fogStartDistance": 4, "fogEndDistance": 30}}],
              "children": [{"name": "Moon", "rotation": vec(50, -30, 0), "components": [
                  {"type": "Light", "fields": {"type": "Directional", "color": [0.55, 0.65, 1, 1], "intensity": 0.3}}]}]},
-            # A climb of two cells: steps voxelised at 0.2 m can differ by two cells in places.
+            # A climb of two cells: steps voxelised at 0.2 m can differ by two cells in places. The
+            # radius keeps paths clear of walls by the player's 0.4 and its skin.
             {"name": "Navigation", "components": [{"type": "NavMeshSettings", "fields": {
-                "agentRadius": 0.4, "agentHeight": 1.8, "agentMaxClimb": 0.4, "agentMaxSlope": 45,
-                "cellSize": 0.2, "cellHeight": 0.2}}]},
+                "agentRadius": 0.5, "agentHeight": 1.8, "agentMaxClimb": 0.4, "agentMaxSlope": 45,
+                "cellSize": 0.1, "cellHeight": 0.2}}]},
             sound_manager(),
         ] + house.objects() + [
             enemies(),
