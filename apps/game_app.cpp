@@ -1,13 +1,12 @@
 #include "apps/game_app.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "content/dump.h"
 #include "content/registry.h"
@@ -54,10 +53,7 @@ std::string defaultCacheFolder() {
 }
 
 std::string defaultSettingsPath() {
-    char* pref = SDL_GetPrefPath("nighthouse", "nighthouse");
-    std::string dir = pref ? pref : "./";
-    SDL_free(pref);
-    return dir + "settings.txt";
+    return Platform::preferencesDir("nighthouse", "nighthouse") + "settings.txt";
 }
 
 GameApp::GameApp(Options options, std::string scenesDir)
@@ -187,10 +183,11 @@ int GameApp::runWindow() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!finished()) {
-        bool open = window_->pumpEvents(
-            [input](const void* e) { input->handleSdlEvent(*static_cast<const SDL_Event*>(e)); });
+        bool open = window_->pumpEvents([input](const void* e) { input->handleWindowEvent(e); });
         if (!open) break;
         if (window_->overlayToggled()) render->toggleOverlay();
+        // The settings panel may change the cap at any time.
+        window_->setFrameCap(settings_->getInt("FrameCap", 60) == 30 ? 30 : 60);
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -200,7 +197,7 @@ int GameApp::runWindow() {
         if (!window_->minimized())
             window_->swap();
         else
-            SDL_Delay(50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return finish();
 }

@@ -239,16 +239,26 @@ public:
 
     template <class B> ComponentInfo& message(const char* name, void (B::*fn)()) {
         static_assert(std::is_base_of_v<B, T>);
-        t_.messages.push_back(
-            {name, 0, [fn](Component* c, const MessageArg&) { (static_cast<T*>(c)->*fn)(); }});
+        t_.messages.push_back({name, 0, [fn](Component* c, const MessageArg&) { (static_cast<T*>(c)->*fn)(); }, {}});
         return *this;
     }
     template <class B, class A> ComponentInfo& message(const char* name, void (B::*fn)(A)) {
         static_assert(std::is_base_of_v<B, T>);
         constexpr int idx = detail::argIndexOf<A>();
-        t_.messages.push_back({name, idx, [fn](Component* c, const MessageArg& a) {
-                                   (static_cast<T*>(c)->*fn)(std::get<idx>(a));
-                               }});
+        t_.messages.push_back(
+            {name, idx, [fn](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*fn)(std::get<idx>(a)); },
+             {}});
+        return *this;
+    }
+    // A handler whose argument may be left out: `.message("Kill", &Self::Kill, 3.5f)` makes the
+    // message "Kill" sent without an argument call Kill(3.5f).
+    template <class B, class A, class D>
+    ComponentInfo& message(const char* name, void (B::*fn)(A), D defaultArg) {
+        static_assert(std::is_same_v<std::decay_t<A>, std::decay_t<D>> ||
+                          (std::is_same_v<std::decay_t<A>, std::string> && std::is_convertible_v<D, std::string>),
+                      "the default has the handler's own argument type");
+        message(name, fn);
+        t_.messages.back().defaultArg = MessageArg(std::decay_t<A>(defaultArg));
         return *this;
     }
 
@@ -348,11 +358,13 @@ template <class T> void registerComponent() {
 #define NH_CALL(member) call(#member, &Self::member)
 
 // An enumeration nested in a component with the names that scene files and dumps use, written
-// once: NH_ENUM(Type, Horizontal, Linear, Vertical). Values count from 0 in order.
+// once: NH_ENUM(Type, Horizontal, Linear, Vertical). Values count from 0 in order. Messages name
+// it after its component ("Light.Type"), read when the component registers.
 #define NH_ENUM(Name, ...)                                                                                   \
     enum class Name : int32_t { __VA_ARGS__ };                                                               \
     friend const nh::EnumInfo& describeEnum(Name) {                                                          \
-        static const nh::EnumInfo info{#Name, nh::detail::splitEnumNames(#__VA_ARGS__)};                     \
+        static const nh::EnumInfo info{nh::typeOf<Self>().name + "." #Name,                                  \
+                                       nh::detail::splitEnumNames(#__VA_ARGS__)};                            \
         return info;                                                                                         \
     }
 // The same at namespace scope.

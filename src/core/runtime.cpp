@@ -528,7 +528,9 @@ bool Runtime::loadSceneNow(int index) {
     for (auto* r : roots_)
         if (!r->survives_) doomed.push_back(r);
     destroyNow(doomed);
-    invokes_.clear();
+    // Calls of what survives the load wait on; the rest went with their objects.
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& p) { return !p.target; }),
+                   invokes_.end());
     for (auto& s : services_) s->sceneUnloaded(*this);
     sceneIndex_ = index;
     bool ok = sceneLoader_ ? sceneLoader_(*this, index) : false;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -91,6 +92,13 @@ struct MessageInfo {
     std::string name;
     int argIndex = 0; // index into MessageArg's alternatives; 0 takes no argument
     std::function<void(Component*, const MessageArg&)> call;
+    // What a handler with an argument gets when the message comes without one; empty: nothing,
+    // and such a message is refused.
+    MessageArg defaultArg;
+
+    // The argument to pass for `arg`: `arg` itself, the default for an empty one, or an int
+    // widened to a float. Empty when the handler cannot take it.
+    std::optional<MessageArg> argumentFor(const MessageArg& arg) const;
 };
 
 struct RoutineInfo {

@@ -20,6 +20,8 @@ namespace {
 // Walks forward at `speed`, turns on "Turn", wanders a random amount each second, pauses the
 // game on "Pause" and quits on "Leave": enough to see a script act in a dump.
 class Walker : public Behaviour {
+    NH_COMPONENT(Walker);
+
 public:
     float speed = 1;
     int turns = 0;
@@ -44,13 +46,13 @@ public:
         }
     }
     static void Describe(ComponentInfo<Walker>& c) {
-        c.field("speed", &Walker::speed)
-            .field("turns", &Walker::turns)
-            .field("wander", &Walker::wander)
-            .field("paused", &Walker::paused)
-            .message("Turn", &Walker::Turn)
-            .message("SetSpeed", &Walker::SetSpeed)
-            .message("Pause", &Walker::Pause);
+        c.NH_FIELD(speed)
+            .NH_FIELD(turns)
+            .NH_FIELD(wander)
+            .NH_FIELD(paused)
+            .NH_MESSAGE(Turn)
+            .NH_MESSAGE(SetSpeed)
+            .NH_MESSAGE(Pause);
     }
 };
 
