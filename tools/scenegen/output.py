@@ -129,7 +129,18 @@ def finish(args, files):
     """Validates, then writes the files into args.out or, with --check, compares them. Exit status."""
     problems = []
     if args.nighthouse:
-        problems += validate(files, load_registry(args.nighthouse), os.path.join(args.out, "templates"))
+        # The hand-written templates it places are checked with what it writes.
+        checked = dict(files)
+        templates = os.path.join(args.out, "templates")
+        for name in sorted(os.listdir(templates)) if os.path.isdir(templates) else []:
+            key = os.path.join("templates", name)
+            if name.endswith(".json") and key not in checked:
+                try:
+                    with open(os.path.join(templates, name), encoding="utf-8") as f:
+                        checked[key] = json.load(f)
+                except (OSError, ValueError) as e:
+                    problems.append(f"{key}: cannot be read ({e})")
+        problems += validate(checked, load_registry(args.nighthouse), templates)
     if args.check:
         with tempfile.TemporaryDirectory() as fresh, contextlib.redirect_stdout(io.StringIO()):
             for name, data in files.items():
