@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -32,6 +34,18 @@
 #include "engine/ui/ui_service.h"
 
 namespace nh::app {
+
+std::string defaultCacheFolder() {
+    // Baked data goes beside the user's other caches, never into the scenes folder.
+    std::string dir;
+    if (const char* env = std::getenv("NIGHTHOUSE_CACHE"); env && *env) dir = env;
+    else if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) dir = std::string(xdg) + "/nighthouse";
+    else if (const char* home = std::getenv("HOME"); home && *home) dir = std::string(home) + "/.cache/nighthouse";
+    else return {};
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return ec ? std::string() : dir;
+}
 
 std::string defaultSettingsPath() {
     return Platform::preferencesDir("nighthouse", "nighthouse") + "settings.txt";
@@ -105,7 +119,7 @@ void GameApp::installServices() {
     rt.addService(std::make_unique<PhysicsService>());
     rt.addService(std::make_unique<NavigationService>());
     // The navigation bake reads the new scene's colliders before any of them wakes.
-    rt.addService(std::make_unique<content::SceneNavigation>(scenesDir_));
+    rt.addService(std::make_unique<content::SceneNavigation>(defaultCacheFolder()));
     rt.addService(std::make_unique<AnimationService>());
     if (options_.headless)
         rt.addService(std::make_unique<AudioService>());
@@ -167,6 +181,8 @@ int GameApp::runWindow() {
         bool open = window_->pumpEvents([input](const void* e) { input->handleWindowEvent(e); });
         if (!open) break;
         if (window_->overlayToggled()) render->toggleOverlay();
+        // The settings panel may change the cap at any time.
+        window_->setFrameCap(settings_->getInt("FrameCap", 60) == 30 ? 30 : 60);
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -183,7 +199,7 @@ int GameApp::runWindow() {
 
 int GameApp::finish() {
     Runtime& rt = *runtime_;
-    int status = loadFailed_ ? 1 : 0;
+    int status = loadFailed_ || scriptWriteFailed_ ? 1 : 0;
     if (options_.screenshot) {
         RenderService* render = rt.service<RenderService>();
         if (!render || !render->screenshot(*options_.screenshot)) status = 1;
@@ -235,11 +251,16 @@ void GameApp::apply(const ScriptCommand& c) {
             log::warning("script line " + std::to_string(c.line) + ": no object at " + c.path);
             return;
         }
-        o->sendMessage(c.message, c.arg);
+        if (o->sendMessage(c.message, c.arg) == 0)
+            log::warning("script line " + std::to_string(c.line) + ": nothing at " + c.path + " handles \"" +
+                         c.message + "\"");
         return;
     }
     case K::Dump:
-        if (!content::writeDump(rt, c.file)) log::error("cannot write the dump " + c.file);
+        if (!content::writeDump(rt, c.file)) {
+            log::error("script line " + std::to_string(c.line) + ": cannot write the dump " + c.file);
+            scriptWriteFailed_ = true;
+        }
         return;
     case K::Quit:
         rt.requestQuit();
@@ -277,8 +298,10 @@ void GameApp::apply(const ScriptCommand& c) {
         return;
     }
     case K::Screenshot:
-        if (RenderService* render = rt.service<RenderService>(); !render || !render->screenshot(c.file))
+        if (RenderService* render = rt.service<RenderService>(); !render || !render->screenshot(c.file)) {
             log::error("script line " + std::to_string(c.line) + ": no screenshot " + c.file);
+            scriptWriteFailed_ = true;
+        }
         return;
     }
 }

@@ -46,5 +46,6 @@ function(nh_test name dir)
                                             NH_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # The test environment (offscreen video, null audio, two llvmpipe threads) comes from the
   # test presets and scripts/test.sh: gtest_discover_tests cannot carry a list of variables.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # Games run by tests keep their navigation cache in the build folder.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "NIGHTHOUSE_CACHE=${PROJECT_BINARY_DIR}/cache")
 endfunction()

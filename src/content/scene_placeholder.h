@@ -22,6 +22,7 @@ public:
     static void Describe(ComponentInfo<ScenePlaceholder>& c) {
         c.NH_FIELD(message)
             .NH_FIELD(nextScene)
+            .sceneIndex()
             .NH_FIELD(after)
             .NH_FIELD(autoAdvance)
             .NH_MESSAGE(LoadNext)

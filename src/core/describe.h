@@ -1,6 +1,8 @@
 #pragma once
 // The builder a component's static Describe() writes its fields, messages, routines and delayed
 // calls into, by member pointer so a wrong name or type fails to compile.
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -47,24 +49,23 @@ template <class M> struct FieldTraits {
             t.kind = FieldKind::Enum;
             t.enumInfo = &describeEnum(M{});
             t.refType = t.enumInfo->name;
-        } else if constexpr (std::is_integral_v<M>)
+        } else if constexpr (std::is_integral_v<M>) {
             t.kind = FieldKind::Int;
-        else if constexpr (std::is_floating_point_v<M>)
+            t.intMin = int64_t(std::numeric_limits<M>::min());
+            t.intMax = std::numeric_limits<M>::max() > uint64_t(std::numeric_limits<int64_t>::max())
+                           ? std::numeric_limits<int64_t>::max()
+                           : int64_t(std::numeric_limits<M>::max());
+        } else if constexpr (std::is_floating_point_v<M>) {
             t.kind = FieldKind::Float;
-        else if constexpr (std::is_same_v<M, std::string>)
-            t.kind = FieldKind::String;
-        else if constexpr (std::is_same_v<M, Vec2>)
-            t.kind = FieldKind::Vec2;
-        else if constexpr (std::is_same_v<M, Vec3>)
-            t.kind = FieldKind::Vec3;
-        else if constexpr (std::is_same_v<M, Color>)
-            t.kind = FieldKind::Color;
-        else if constexpr (std::is_same_v<M, Quat>)
-            t.kind = FieldKind::Rotation;
-        else if constexpr (std::is_same_v<M, Ref<GameObject>>)
-            t.kind = FieldKind::ObjectRef;
-        else if constexpr (std::is_same_v<M, Ref<Transform>>)
-            t.kind = FieldKind::TransformRef;
+            t.floatMax = double(std::numeric_limits<M>::max());
+        }
+        else if constexpr (std::is_same_v<M, std::string>) t.kind = FieldKind::String;
+        else if constexpr (std::is_same_v<M, Vec2>) t.kind = FieldKind::Vec2;
+        else if constexpr (std::is_same_v<M, Vec3>) t.kind = FieldKind::Vec3;
+        else if constexpr (std::is_same_v<M, Color>) t.kind = FieldKind::Color;
+        else if constexpr (std::is_same_v<M, Quat>) t.kind = FieldKind::Rotation;
+        else if constexpr (std::is_same_v<M, Ref<GameObject>>) t.kind = FieldKind::ObjectRef;
+        else if constexpr (std::is_same_v<M, Ref<Transform>>) t.kind = FieldKind::TransformRef;
         else if constexpr (detail::IsRef<M>::value) {
             using C = typename detail::IsRef<M>::Target;
             static_assert(std::is_base_of_v<Component, C>,
@@ -208,6 +209,8 @@ template <class R> const RecordType& detail::recordType() {
         rt->create = [] { return std::make_shared<R>(); };
         RecordInfo<R> info(*rt);
         R::Describe(info);
+        if constexpr (requires(const R& r, std::string& e) { R::Check(r, e); })
+            rt->check = [](const void* r, std::string& e) { return R::Check(*static_cast<const R*>(r), e); };
         return rt;
     }();
     return *t;
@@ -230,16 +233,26 @@ public:
 
     template <class B> ComponentInfo& message(const char* name, void (B::*fn)()) {
         static_assert(std::is_base_of_v<B, T>);
-        t_.messages.push_back(
-            {name, 0, [fn](Component* c, const MessageArg&) { (static_cast<T*>(c)->*fn)(); }});
+        t_.messages.push_back({name, 0, [fn](Component* c, const MessageArg&) { (static_cast<T*>(c)->*fn)(); }, {}});
         return *this;
     }
     template <class B, class A> ComponentInfo& message(const char* name, void (B::*fn)(A)) {
         static_assert(std::is_base_of_v<B, T>);
         constexpr int idx = detail::argIndexOf<A>();
-        t_.messages.push_back({name, idx, [fn](Component* c, const MessageArg& a) {
-                                   (static_cast<T*>(c)->*fn)(std::get<idx>(a));
-                               }});
+        t_.messages.push_back(
+            {name, idx, [fn](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*fn)(std::get<idx>(a)); },
+             {}});
+        return *this;
+    }
+    // A handler whose argument may be left out: `.message("Kill", &Self::Kill, 3.5f)` makes the
+    // message "Kill" sent without an argument call Kill(3.5f).
+    template <class B, class A, class D>
+    ComponentInfo& message(const char* name, void (B::*fn)(A), D defaultArg) {
+        static_assert(std::is_same_v<std::decay_t<A>, std::decay_t<D>> ||
+                          (std::is_same_v<std::decay_t<A>, std::string> && std::is_convertible_v<D, std::string>),
+                      "the default has the handler's own argument type");
+        message(name, fn);
+        t_.messages.back().defaultArg = MessageArg(std::decay_t<A>(defaultArg));
         return *this;
     }
 
@@ -263,6 +276,19 @@ public:
     template <class B> ComponentInfo& call(const char* name, void (B::*fn)()) {
         static_assert(std::is_base_of_v<B, T>);
         t_.calls.push_back({name, [fn](Component* c) { (static_cast<T*>(c)->*fn)(); }, memberKey(fn)});
+        return *this;
+    }
+
+    // Narrows the integer field just described to what it means: `.NH_FIELD(stage).range(0, 5)`.
+    ComponentInfo& range(int64_t min, int64_t max) {
+        FieldType& f = t_.fields.back().type;
+        f.intMin = std::max(f.intMin, min);
+        f.intMax = std::min(f.intMax, max);
+        return *this;
+    }
+    // The integer field just described names a scene by index, -1 for none.
+    ComponentInfo& sceneIndex() {
+        t_.fields.back().type.meaning = IntMeaning::SceneIndex;
         return *this;
     }
 

@@ -58,8 +58,29 @@ public:
     }
 };
 
+// Integers narrower than a scene file's numbers, and ones whose meaning narrows them further.
+class Gauge : public Behaviour {
+public:
+    uint8_t level = 0;
+    int stage = 0;
+    int scene = -1;
+    std::vector<int16_t> steps;
+    float gain = 1;
+
+    static void Describe(ComponentInfo<Gauge>& c) {
+        c.field("level", &Gauge::level)
+            .field("stage", &Gauge::stage)
+            .range(0, 5)
+            .field("scene", &Gauge::scene)
+            .sceneIndex()
+            .field("steps", &Gauge::steps)
+            .field("gain", &Gauge::gain);
+    }
+};
+
 inline void registerFixtureComponents() {
     registerComponent<Probe>("Probe");
+    registerComponent<Gauge>("Gauge");
     auto m = std::make_shared<Mesh>();
     m->name = "cube";
     AssetRegistry::instance().add(m);

@@ -129,18 +129,23 @@ TEST_F(Invokes, DroppedWithTheirComponent) {
     world.step(3); // nothing calls into the freed component
 }
 
-TEST_F(Invokes, DroppedWhenTheSceneChanges) {
+TEST_F(Invokes, ThoseOfKeptObjectsOutliveASceneChange) {
     world.runtime.setSceneLoader([](Runtime&, int) { return true; });
-    auto* kept = world.object("Kept")->addComponent<Bell>();
-    kept->gameObject()->dontDestroyOnLoad();
+    GameObject* keeper = world.object("Kept");
+    auto* kept = keeper->addComponent<Bell>();
+    // A child of a kept root is kept with it, and so are its calls.
+    auto* child = world.object("Child", keeper)->addComponent<Bell>();
+    keeper->dontDestroyOnLoad();
     kept->invoke("Ring", 0.3);
+    child->invoke("Ring", 0.2);
     bell->invoke("Ring", 0.3);
     world.runtime.loadScene(1);
     world.step();
-    EXPECT_FALSE(kept->isInvoking("Ring"));
-    EXPECT_EQ(world.runtime.pendingInvokeCount(), 0u);
-    world.step(5);
-    EXPECT_TRUE(kept->rung.empty());
+    EXPECT_TRUE(kept->isInvoking("Ring"));
+    EXPECT_EQ(world.runtime.pendingInvokeCount(), 2u) << "the dropped scene's call is gone";
+    world.step(30);
+    EXPECT_EQ(kept->rung.size(), 1u);
+    EXPECT_EQ(child->rung.size(), 1u);
 }
 
 } // namespace

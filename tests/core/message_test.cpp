@@ -48,12 +48,23 @@ public:
     static void Describe(ComponentInfo<Echo>& c) { c.NH_MESSAGE(Ping); }
 };
 
+// Handlers whose argument may be left out.
+class Mortal : public Component {
+public:
+    void Kill(float t) { heard().push_back("Mortal.Kill " + std::to_string(t)); }
+    void Name(const std::string& s) { heard().push_back("Mortal.Name " + s); }
+    static void Describe(ComponentInfo<Mortal>& c) {
+        c.message("Kill", &Mortal::Kill, 3.5f).message("Name", &Mortal::Name, "nobody");
+    }
+};
+
 class Messages : public ::testing::Test {
 protected:
     void SetUp() override {
         heard().clear();
         registerComponent<Listener>("MessageListener");
         registerComponent<Echo>("MessageEcho");
+        registerComponent<Mortal>("MessageMortal");
         target = world.object("T");
         first = target->addComponent<Listener>();
         first->label = "first";
@@ -89,6 +100,33 @@ TEST_F(Messages, ArgumentsOfEachKind) {
         heard().clear();
         test::LogRecorder logs;
         target->sendMessage(c.message, c.arg);
+        EXPECT_EQ(heard(), c.heard);
+        EXPECT_EQ(logs.count(LogLevel::Error), c.errors);
+    }
+}
+
+TEST_F(Messages, AHandlerWithADefaultTakesTheMessageWithoutArgument) {
+    GameObject* body = world.object("Body");
+    body->addComponent<Mortal>();
+    struct Case {
+        const char* message;
+        MessageArg arg;
+        Lines heard;
+        int errors;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"Kill", {}, {"Mortal.Kill 3.500000"}, 0},
+             {"Kill", 1.0f, {"Mortal.Kill 1.000000"}, 0},
+             {"Kill", 2, {"Mortal.Kill 2.000000"}, 0},
+             // Refused, and so no receiver: a default is no stand-in for a wrong argument.
+             {"Kill", true, {}, 2},
+             {"Name", {}, {"Mortal.Name nobody"}, 0},
+             {"Name", std::string("Ann"), {"Mortal.Name Ann"}, 0},
+         }) {
+        SCOPED_TRACE(std::string(c.message) + " with " + argKindName(c.arg) + " argument");
+        heard().clear();
+        test::LogRecorder logs;
+        body->sendMessage(c.message, c.arg, true);
         EXPECT_EQ(heard(), c.heard);
         EXPECT_EQ(logs.count(LogLevel::Error), c.errors);
     }

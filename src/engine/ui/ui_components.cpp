@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/event_binding.h"
 #include "engine/ui/fixed_joystick.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -28,6 +29,7 @@ void registerUiComponents() {
     registerComponent<Slider>();
     registerComponent<Dropdown>();
     registerComponent<FixedJoystick>();
+    registerComponent<EventBinding>();
 }
 
 } // namespace nh
