@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scenegen.common import *  # noqa: F401,F403  the building blocks
 from scenegen import content  # noqa: E402  one module per game subsystem
+from scenegen import output  # noqa: E402  where the files go, --check and the registry check
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, "scenes")
@@ -232,12 +233,13 @@ def scene():
     }
 
 
-def main():
-    os.makedirs(TEMPLATES, exist_ok=True)
-    for name, t in {**TEMPLATE_FILES, **content.templates()}.items():
-        write(os.path.join(TEMPLATES, name + ".json"), t)
-    write(os.path.join(SCENES, "game.json"), scene())
+def main(argv=None):
+    args = output.parse_args(argv, SCENES)
+    files = {os.path.join("templates", name + ".json"): t
+             for name, t in {**TEMPLATE_FILES, **content.templates()}.items()}
+    files["game.json"] = scene()
+    return output.finish(args, files)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

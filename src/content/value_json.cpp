@@ -13,15 +13,23 @@ namespace {
 
 std::string kindOf(const json& j) {
     switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a bool";
+    case json::value_t::null:
+        return "null";
+    case json::value_t::boolean:
+        return "a bool";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "an integer";
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "a value";
+    case json::value_t::number_unsigned:
+        return "an integer";
+    case json::value_t::number_float:
+        return "a number";
+    case json::value_t::string:
+        return "a string";
+    case json::value_t::array:
+        return "an array";
+    case json::value_t::object:
+        return "an object";
+    default:
+        return "a value";
     }
 }
 
@@ -78,7 +86,8 @@ bool colorFromHex(const std::string& s, Color& c) {
 
 } // namespace
 
-bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, Value& out, std::string& error) {
+bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, Value& out,
+                   std::string& error) {
     switch (t.kind) {
     case FieldKind::Bool:
         if (!j.is_boolean()) return expected(t, j, error);
@@ -121,7 +130,9 @@ bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, V
                     out = int64_t(i);
                     return true;
                 }
-            error = "\"" + j.get<std::string>() + "\" is not a value of " + t.refType;
+            error = '"';
+            error += j.get<std::string>();
+            error += "\" is not a value of " + t.refType;
             return false;
         }
         if (j.is_number_integer()) {
@@ -274,7 +285,9 @@ double roundForDump(double x) {
     return r == 0 ? 0.0 : r; // no negative zero
 }
 
-json vecToJson(const Vec3& v) { return json::array({roundForDump(v.x), roundForDump(v.y), roundForDump(v.z)}); }
+json vecToJson(const Vec3& v) {
+    return json::array({roundForDump(v.x), roundForDump(v.y), roundForDump(v.z)});
+}
 
 json valueToJson(const Value& v) {
     struct Visitor {
