@@ -128,4 +128,51 @@ TEST_F(GameSceneTest, TheFadeCoversTheHudOfAReloadedGameScene) {
         if (auto* t = std::get_if<nh::UiText>(&items[i].item)) EXPECT_NE(t->text, "Objectives");
 }
 
+// The real game at difficulty 4 played twice with one seed and one script: walking, looking,
+// pressing and opening the settings give the same dumps, byte for byte.
+TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
+    std::ofstream(dir / "play.script") << "at 0.5 joystick 0.4 1\n"
+                                          "at 1.0 touch down 1 900 400\n"
+                                          "at 1.1 touch move 1 960 380\n"
+                                          "at 1.2 touch move 1 1010 420\n"
+                                          "at 1.3 touch up 1\n"
+                                          "at 1.5 click /Canvas/MainControls/InteractionButton\n"
+                                          "at 2.0 joystick -1 0.3\n"
+                                          "at 2.5 click /Canvas/MainControls/SettingsButton\n"
+                                          "at 3.0 click /Canvas/SettingsPanel/CloseButton\n"
+                                          "at 3.2 dump \"" +
+                                              path("mid.json") +
+                                              "\"\n"
+                                              "at 3.5 joystick 0 0\n";
+    auto runOnce = [&](const std::string& tag) {
+        std::vector<std::string> args = {"--headless",
+                                         "--scene",
+                                         "2",
+                                         "--difficulty",
+                                         "4",
+                                         "--seed",
+                                         "11",
+                                         "--seconds",
+                                         "5",
+                                         "--settings",
+                                         path(tag + "settings.txt"),
+                                         "--script",
+                                         path("play.script"),
+                                         "--dump",
+                                         path(tag + "end.json")};
+        auto parsed = nh::app::parseOptions(args);
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
+        EXPECT_EQ(game.prepare(), 0);
+        EXPECT_EQ(game.runHeadless(), 0);
+        std::ifstream mid(dir / "mid.json"), end(dir / (tag + "end.json"));
+        std::stringstream text;
+        text << mid.rdbuf() << "\n----\n" << end.rdbuf();
+        return text.str();
+    };
+    const std::string a = runOnce("a"), b = runOnce("b");
+    EXPECT_GT(a.size(), 10000u);
+    EXPECT_TRUE(a == b) << "the dumps of two runs differ";
+}
+
 } // namespace
