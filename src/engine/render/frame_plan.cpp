@@ -146,10 +146,11 @@ void FramePlanner::collectWorldCanvases(const Runtime& rt) {
 FramePlanner::MeshInfo& FramePlanner::meshInfo(const std::shared_ptr<Mesh>& mesh) {
     MeshInfo& info = meshes_[mesh.get()];
     // An entry whose mesh died belongs to an older mesh at the same address.
-    if (info.mesh.lock() != mesh || info.vertices != mesh->vertices.size()) {
+    if (info.mesh.lock() != mesh || info.vertices != mesh->vertices.size() || info.version != mesh->version) {
         info = MeshInfo{};
         info.mesh = mesh;
         info.vertices = mesh->vertices.size();
+        info.version = mesh->version;
         info.bounds = meshBounds(*mesh);
     }
     return info;

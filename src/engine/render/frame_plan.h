@@ -118,6 +118,7 @@ private:
     struct MeshInfo {
         std::weak_ptr<const Mesh> mesh;
         size_t vertices = 0;
+        unsigned version = 0;
         Bounds bounds;
         std::shared_ptr<const std::vector<uint8_t>> outerEdges;
     };
