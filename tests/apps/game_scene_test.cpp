@@ -25,6 +25,7 @@ struct GameSceneTest : ::testing::Test {
         dir = std::filesystem::path(::testing::TempDir()) / ("nh_game_scene_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string path(const std::string& name) { return (dir / name).string(); }
     json read(const std::string& name) {
         std::ifstream in(dir / name);
@@ -41,11 +42,22 @@ struct GameSceneTest : ::testing::Test {
 };
 
 TEST_F(GameSceneTest, OpensWithTheBellAndAFadeThenWalksOnTheJoystick) {
+    // Sideways along the front garden: the front door ahead is locked.
     std::ofstream(dir / "walk.script") << "at 0.1 dump \"" << path("start.json") << "\"\n"
-                                       << "at 0.5 joystick 0 1\n"
+                                       << "at 0.5 joystick 1 0\n"
                                        << "at 2.5 joystick 0 0\n";
-    std::vector<std::string> args = {"--headless", "--scene", "2", "--seed", "5", "--seconds", "3", "--settings",
-                                     path("settings.txt"), "--script", path("walk.script"), "--dump",
+    std::vector<std::string> args = {"--headless",
+                                     "--scene",
+                                     "2",
+                                     "--seed",
+                                     "5",
+                                     "--seconds",
+                                     "3",
+                                     "--settings",
+                                     path("settings.txt"),
+                                     "--script",
+                                     path("walk.script"),
+                                     "--dump",
                                      path("end.json")};
     auto parsed = nh::app::parseOptions(args);
     ASSERT_TRUE(parsed.ok()) << parsed.error;
@@ -69,14 +81,14 @@ TEST_F(GameSceneTest, OpensWithTheBellAndAFadeThenWalksOnTheJoystick) {
     EXPECT_FALSE((*object(start, "/Canvas/MainControls"))["activeSelf"]);
     EXPECT_TRUE((*object(end, "/Canvas/MainControls"))["activeSelf"]);
 
-    // Two seconds at full deflection: 2 x 2.925 units forward (+z), none sideways.
+    // Two seconds at full deflection: 2 x 2.925 units to the right (+x), none forward.
     const json* startPlayer = object(start, "/Player");
     const json* endPlayer = object(end, "/Player");
     ASSERT_TRUE(startPlayer && endPlayer);
     double dz = double((*endPlayer)["position"][2]) - double((*startPlayer)["position"][2]);
     double dx = double((*endPlayer)["position"][0]) - double((*startPlayer)["position"][0]);
-    EXPECT_NEAR(dz, 5.85, 0.1);
-    EXPECT_NEAR(dx, 0, 0.01);
+    EXPECT_NEAR(dx, 5.85, 0.1);
+    EXPECT_NEAR(dz, 0, 0.01);
 }
 
 TEST_F(GameSceneTest, TheFadeCoversTheHudOfAReloadedGameScene) {

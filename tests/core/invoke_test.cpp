@@ -14,6 +14,8 @@ namespace {
 
 // Counts its registered calls and the frames they came in.
 class Bell : public Behaviour {
+    NH_COMPONENT(Bell);
+
 public:
     std::vector<std::string> rung;
     void Ring() { rung.push_back("ring@" + std::to_string(Time::frameCount())); }
@@ -22,9 +24,7 @@ public:
         rung.push_back("again@" + std::to_string(Time::frameCount()));
         invoke("Again", 0); // re-arming from inside a call waits for the next frame
     }
-    static void Describe(ComponentInfo<Bell>& c) {
-        c.call("Ring", &Bell::Ring).call("Chime", &Bell::Chime).call("Again", &Bell::Again);
-    }
+    static void Describe(ComponentInfo<Bell>& c) { c.NH_CALL(Ring).NH_CALL(Chime).NH_CALL(Again); }
 };
 
 class Invokes : public ::testing::Test {

@@ -20,6 +20,8 @@ Lines& heard() {
 
 // Handlers of every argument kind; each writes what it got.
 class Listener : public Behaviour {
+    NH_COMPONENT(Listener);
+
 public:
     std::string label = "L";
     void Ping() { heard().push_back(label + ".Ping"); }
@@ -32,20 +34,18 @@ public:
         Destroy(gameObject());
     }
     static void Describe(ComponentInfo<Listener>& c) {
-        c.message("Ping", &Listener::Ping)
-            .message("Toggle", &Listener::Toggle)
-            .message("Count", &Listener::Count)
-            .message("Scale", &Listener::Scale)
-            .message("Say", &Listener::Say)
-            .message("Leave", &Listener::Leave);
+        c.NH_MESSAGE(Ping).NH_MESSAGE(Toggle).NH_MESSAGE(Count).NH_MESSAGE(Scale).NH_MESSAGE(Say).NH_MESSAGE(
+            Leave);
     }
 };
 
 // A second type that shares one message name with Listener.
 class Echo : public Component {
+    NH_COMPONENT(Echo);
+
 public:
     void Ping() { heard().push_back("Echo.Ping"); }
-    static void Describe(ComponentInfo<Echo>& c) { c.message("Ping", &Echo::Ping); }
+    static void Describe(ComponentInfo<Echo>& c) { c.NH_MESSAGE(Ping); }
 };
 
 // Handlers whose argument may be left out.

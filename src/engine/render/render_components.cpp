@@ -9,11 +9,11 @@
 namespace nh {
 
 void registerRenderComponents() {
-    registerComponent<Camera>("Camera");
-    registerComponent<MeshRenderer>("MeshRenderer");
-    registerComponent<Light>("Light");
-    registerComponent<RenderSettings>("RenderSettings");
-    registerComponent<ParticleSystem>("ParticleSystem");
+    registerComponent<Camera>();
+    registerComponent<MeshRenderer>();
+    registerComponent<Light>();
+    registerComponent<RenderSettings>();
+    registerComponent<ParticleSystem>();
 }
 
 } // namespace nh

@@ -17,19 +17,19 @@
 namespace nh {
 
 void registerUiComponents() {
-    registerComponent<Canvas>("Canvas");
-    registerComponent<CanvasScaler>("CanvasScaler");
-    registerComponent<CanvasRaycaster>("CanvasRaycaster");
-    registerComponent<RectTransform>("RectTransform");
-    registerComponent<Image>("Image");
-    registerComponent<Text>("Text");
-    registerComponent<WorldText>("WorldText");
-    registerComponent<Button>("Button");
-    registerComponent<Toggle>("Toggle");
-    registerComponent<Slider>("Slider");
-    registerComponent<Dropdown>("Dropdown");
-    registerComponent<FixedJoystick>("FixedJoystick");
-    registerComponent<EventBinding>("EventBinding");
+    registerComponent<Canvas>();
+    registerComponent<CanvasScaler>();
+    registerComponent<CanvasRaycaster>();
+    registerComponent<RectTransform>();
+    registerComponent<Image>();
+    registerComponent<Text>();
+    registerComponent<WorldText>();
+    registerComponent<Button>();
+    registerComponent<Toggle>();
+    registerComponent<Slider>();
+    registerComponent<Dropdown>();
+    registerComponent<FixedJoystick>();
+    registerComponent<EventBinding>();
 }
 
 } // namespace nh

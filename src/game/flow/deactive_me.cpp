@@ -1,6 +1,8 @@
 #include "game/flow/deactive_me.h"
 
 #include "core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "game/flow/fade_controller.h"
 #include "engine/ui/rect_transform.h"
 
 using namespace nh;
@@ -13,10 +15,12 @@ void deactiveMe::OnEnable() {
     }
 }
 
-void deactiveMe::sleep() { gameObject()->setActive(false); }
+void deactiveMe::sleep() {
+    gameObject()->setActive(false);
+}
 
 void deactiveMe::changePapa() {
-    GameObject* canvas = GameObject::find("/FadeControllerObject/FadeCnavas");
+    Canvas* canvas = FadeController::canvas();
     if (!canvas) return;
     // The fader's canvas scales differently from the scene's: keep the line where it was shown.
     setParentKeepingScreenRect(*gameObject(), &canvas->transform());

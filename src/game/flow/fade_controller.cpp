@@ -36,10 +36,16 @@ FadeController* FadeController::Instance() {
     return fader;
 }
 
-Image* FadeController::fadePanel() { return m_fadePanel.get(); }
-Canvas* FadeController::canvas() { return m_canvasComp.get(); }
+Image* FadeController::fadePanel() {
+    return m_fadePanel.get();
+}
+Canvas* FadeController::canvas() {
+    return m_canvasComp.get();
+}
 
-void FadeController::Start() { isFinish_ = false; }
+void FadeController::Start() {
+    isFinish_ = false;
+}
 
 void FadeController::OnDestroy() {
     if (m_instance.get() == this) m_instance.reset();
@@ -56,8 +62,12 @@ void FadeController::storeCallback(std::function<void()> cb, Component* owner) {
     ++callbackGeneration_;
 }
 
-void FadeController::FadeIn(float t) { startCoroutine(COROUTINE_NAME, MessageArg(-t)); }
-void FadeController::FadeOut(float t) { startCoroutine(COROUTINE_NAME, MessageArg(t)); }
+void FadeController::FadeIn(float t) {
+    startCoroutine(&FadeController::AlphaTransition, MessageArg(-t));
+}
+void FadeController::FadeOut(float t) {
+    startCoroutine(&FadeController::AlphaTransition, MessageArg(t));
+}
 void FadeController::FadeIn(float t, Color c) {
     m_color = c;
     FadeIn(t);

@@ -12,9 +12,9 @@ class Canvas;
 } // namespace nh
 
 class FadeController : public nh::Behaviour {
-public:
-    static constexpr const char* COROUTINE_NAME = "AlphaTransition";
+    NH_COMPONENT(FadeController);
 
+public:
     nh::Color m_color{0, 0, 0, 1};
     std::function<void()> m_callBack;
 
@@ -60,12 +60,6 @@ public:
     static nh::Image* fadePanel();
     static nh::Canvas* canvas();
 
-    static void Describe(nh::ComponentInfo<FadeController>& c) {
-        c.field("m_color", &FadeController::m_color)
-            .field("IsFinish", &FadeController::isFinish_)
-            .routine(COROUTINE_NAME, &FadeController::AlphaTransition);
-    }
-
 private:
     template <class T> static std::function<void()> bound(T* owner, void (T::*method)()) {
         nh::Ref<T> self(owner);
@@ -84,4 +78,9 @@ private:
     static inline nh::Ref<FadeController> m_instance;
     static inline nh::Ref<nh::Image> m_fadePanel;
     static inline nh::Ref<nh::Canvas> m_canvasComp;
+
+public:
+    static void Describe(nh::ComponentInfo<FadeController>& c) {
+        c.NH_FIELD(m_color).state("IsFinish", &Self::isFinish_).NH_ROUTINE(AlphaTransition);
+    }
 };
