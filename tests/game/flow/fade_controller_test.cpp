@@ -51,11 +51,15 @@ TEST_F(FadeTest, FadesEndAtTheirTargetsAboutTheirTimeLater) {
         test::World w;
         w.step(); // a frame has passed, so the frame time is known
         FadeController* f = FadeController::Instance();
-        if (c.out) f->FadeOut(c.time);
-        else f->FadeIn(c.time);
+        if (c.out)
+            f->FadeOut(c.time);
+        else
+            f->FadeIn(c.time);
         float a = FadeController::fadePanel()->color.a;
-        if (std::isinf(c.startAlpha)) EXPECT_EQ(a, c.startAlpha) << c.name;
-        else EXPECT_NEAR(a, c.startAlpha, 1e-4) << c.name;
+        if (std::isinf(c.startAlpha))
+            EXPECT_EQ(a, c.startAlpha) << c.name;
+        else
+            EXPECT_NEAR(a, c.startAlpha, 1e-4) << c.name;
         int frames = 0;
         while (!f->IsFinish() && frames < 200) {
             w.step();
