@@ -66,8 +66,9 @@ void registerRenderAssets() {
     addSprite("Circle", textures::circle());
     addSprite("Ring", textures::ring());
     addSprite("Button", textures::roundedButton());
-    for (const char* icon : {"JerryCan", "Key", "Fuse", "Hand", "Exclamation"})
+    for (const char* icon : {"JerryCan", "Key", "Fuse", "Hand", "Toilet", "Pause", "Exclamation"})
         addSprite(std::string("Icon") + icon, textures::icon(icon));
+    for (int i = 0; i < 3; ++i) addSprite("PooSplat" + std::to_string(i), textures::splatOverlay(i));
 
     using B = Material::Blend;
     const MaterialSpec specs[] = {
