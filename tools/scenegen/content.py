@@ -7,7 +7,7 @@ controls that blocking hides (main_controls()), and fields of PlayerControl (pla
 
 import importlib
 
-MODULES = ["flow"]
+MODULES = ["menu", "flow"]
 
 
 def _modules():

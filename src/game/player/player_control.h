@@ -133,9 +133,14 @@ public:
     void InteractWithObject();
     void sendPlayerMessage(const std::string& m);
 
-    // ---- items: completed with the items (no-ops until then)
+    // ---- items
     bool HasItem(nh::GameObject* check);
     bool HasFuse();
+
+    // ---- the keypad panel
+    void startKeyPad();
+    void stoptKeyPad();
+    const std::string& DoorCode() const { return doorCode; }
 
     // ---- death and lives
     void Kill(float resTime);
@@ -163,6 +168,8 @@ public:
     bool isPaused() const { return paused; }
     bool hasEndingStarted() const { return endingStarted; }
     int lives() const { return remainingLives; }
+    // The car-explosion ending, scheduled once by the taking of the phone.
+    void endGame();
 
 private:
     // Each step answers false when a missing reference ends the current operation there.
@@ -190,8 +197,11 @@ private:
     bool UpdateLook(bool x, bool y);
     std::vector<nh::Touch> frameTouches() const;
 
-    // Hooks that later parts of the player and the openables fill in.
+    // Items (player_items.cpp).
     void UseItem(nh::GameObject& item);
+    void takeItem(Item& item);
+    void moveIntoInventory(Item& item);
+    void carryItem(Item& item);
     void PlaceCarried(nh::GameObject& spot);
     void deadStateStep();
     void revive();
@@ -199,13 +209,12 @@ private:
     void advanceKidsRoomDoor();
     void EndGame();
     void dial911();
-    void endGame();
     nh::Routine ShowBloodCo();
     nh::Routine ShowPooPooCo();
     // The overlay rising to opaque red over a second, held a second, falling over a second.
     nh::Routine overlayPulse(nh::GameObject* overlay);
     void tickMark(const nh::Ref<nh::Image>& mark);
-    // Whether walking into `door` should push it open; needs the door's kind and state.
+    // Whether walking into `door` pushes it open: an ajar Vertical Interact.
     bool isPushableAjarDoor(nh::GameObject& door) const;
 
     // Every ray of the frame writes `hit`; the collider is kept weakly, since a press between
@@ -313,7 +322,10 @@ public:
             .NH_MESSAGE(ValueSensitivitySliderChanged)
             .NH_MESSAGE(InteractWithObject)
             .NH_MESSAGE(sendPlayerMessage)
-            .NH_MESSAGE(Kill)
+            // "Kill" without an argument lies dead for the usual time.
+            .message("Kill", &Self::Kill, 3.5f)
+            .NH_MESSAGE(startKeyPad)
+            .NH_MESSAGE(stoptKeyPad)
             .NH_MESSAGE(EndGame)
             .NH_MESSAGE(SolvedPuzzle)
             .NH_MESSAGE(SetPlayerHasSatCoord)
