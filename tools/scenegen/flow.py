@@ -5,7 +5,9 @@ hud() gives the pieces that go into the HUD canvas, main_controls() those inside
 controls (hidden whenever the player is blocked), player_fields() what PlayerControl points at.
 """
 
-from scenegen.common import box_collider, group, image, rect, renderer, text, ui, vec
+import os
+
+from scenegen.common import ROOT, box_collider, group, image, rect, renderer, text, ui, vec
 
 UPPER = 3.2
 
@@ -18,6 +20,21 @@ END_VIEW_ROT = (9, 41, 0)
 # The kids' room door (the east bedroom upstairs): hinged at the doorway's west post, standing
 # open into the room along the corridor wall.
 KIDS_DOOR_HINGE = (1.85, UPPER, 0.75)
+
+
+DISCUSSION = os.path.join(ROOT, "scenes", "narration", "end_discussion.txt")
+
+
+def discussion():
+    """The clowns' lines as (clip name, words): the build speaks the same script into the clips."""
+    lines = []
+    with open(DISCUSSION, encoding="utf-8") as f:
+        for raw in f:
+            line = raw.strip()
+            if line and not line.startswith("#"):
+                name, words = (part.strip() for part in line.split("|", 1))
+                lines.append((name, words))
+    return lines
 
 
 def full_screen(name, sprite, **extra):
@@ -139,13 +156,22 @@ def car():
             {"type": "FixAspectRatio"},
         ],
     }
+    lines = discussion()
     ending = {
         "name": "endCarExplosion",
         "active": False,
-        "components": [{"type": "endCarExplosion", "fields": {
-            "particles": [f"/FamilyCar/endCarExplosion/Explosion{i}" for i in range(4)],
-            "car": "/FamilyCar/Car",
-            "message": "/Canvas/EndMessage"}}],
+        "components": [
+            {"type": "endCarExplosion", "fields": {
+                "particles": [f"/FamilyCar/endCarExplosion/Explosion{i}" for i in range(4)],
+                "car": "/FamilyCar/Car",
+                "message": "/Canvas/EndMessage"}},
+            # The clowns talk while the car will not start; heard in the car, not in the world.
+            {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 0}},
+            {"type": "EndDiscussion", "fields": {
+                "introClips": [name for name, _ in lines],
+                "audioSource": "/FamilyCar/endCarExplosion",
+                "captions": [words for _, words in lines]}},
+        ],
         "children": [view] + fires,
     }
     return group("FamilyCar", [

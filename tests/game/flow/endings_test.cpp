@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
+#include "game/flow/captions.h"
 #include "game/flow/fade_controller.h"
 #include "support/world.h"
 
@@ -142,6 +143,7 @@ TEST_F(EndingsTest, TheDiscussionPlaysItsLinesOneAfterAnother) {
     talk->audioSource = Ref<AudioSource>(source);
     talk->introClips = {AudioClip::tone("lineA", 100, 1.0, 0.5f, 1000),
                         AudioClip::tone("lineB", 100, 2.0, 0.5f, 1000)};
+    talk->captions = {"Everybody in.", "Drive!"};
     world.step();
     o->setActive(true);
     world.step();
@@ -151,16 +153,19 @@ TEST_F(EndingsTest, TheDiscussionPlaysItsLinesOneAfterAnother) {
     until(t0, 1.5 + frameTime);
     EXPECT_TRUE(source->isPlaying());
     EXPECT_EQ(source->clip->name, "lineA");
+    EXPECT_EQ(Captions::Current(), "Everybody in.");
     // The second line 0.3 s after the first has ended.
     until(t0, 2.7);
     EXPECT_FALSE(source->isPlaying());
     until(t0, 2.8 + frameTime);
     EXPECT_EQ(source->clip->name, "lineB");
     EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(Captions::Current(), "Drive!");
     until(t0, 5.2);
     EXPECT_FALSE(source->isPlaying());
     until(t0, 8);
     EXPECT_EQ(source->clip->name, "lineB") << "nothing follows the last line";
+    EXPECT_EQ(Captions::Current(), "");
 }
 
 TEST_F(EndingsTest, AnEmptyDiscussionEndsSilently) {
