@@ -103,6 +103,7 @@ def player():
             "slidSen": "/Canvas/SettingsPanel/SensitivitySlider",
             "indicationText": "/Canvas/IndicationText",
             "enemies": [f"/Enemies/Girl{i}" for i in range(1, 6)],
+            **content.player_fields(),
         },
     }
     return {
@@ -135,9 +136,7 @@ def canvas():
                                  {"type": "Button", "fields": {"onClick": [
                                      call("/Player", "PlayerControl", "InteractWithObject")]}}],
            (-190, 200), [ui("Icon", [rect(size=(90, 90)), image("IconHand", raycast=False)])], active=False),
-        label_button("SettingsButton", "Settings", (1, 1), (-110, -50), (180, 60),
-                     [call("/Canvas/SettingsPanel", "GameObject", "SetActive", "true")]),
-    ])
+    ] + content.main_controls())
     marks = [("electricaldone", "Electricity"), ("fusedone", "Fuses"), ("medicinedone", "Old medicine"),
              ("bombdone", "Car bomb"), ("pumpdone", "Water pump"), ("laxativedone", "Laxative")]
     objectives = ui("Objectives", [rect((0, 1), (250, 230), pivot=(0, 1)), image("White", (0, 0, 0, 0.35), raycast=False)],
@@ -151,18 +150,21 @@ def canvas():
                                           "minValue": 0, "maxValue": 1, "value": 0.5,
                                           "fillRect": "/Canvas/SettingsPanel/SensitivitySlider/FillArea/Fill",
                                           "handleRect": "/Canvas/SettingsPanel/SensitivitySlider/HandleArea/Handle"}}],
-                (0, -10), [
+                (0, 25), [
         ui("FillArea", [rect((0, 0), (0, 0), anchor_max=(1, 1))], (0, 0),
            [ui("Fill", [rect((0, 0), (0, 0), anchor_max=(0.5, 1)), image("White", (0.85, 0.55, 0.2, 1), raycast=False)])]),
         ui("HandleArea", [rect((0, 0), (0, 0), anchor_max=(1, 1))], (0, 0),
            [ui("Handle", [rect((0.5, 0.5), (30, 52)), image("Circle", raycast=False)])]),
     ])
-    settings = ui("SettingsPanel", [rect(size=(600, 330)), image("White", (0.04, 0.04, 0.08, 0.92))], (0, 0), [
-        ui("Title", [rect((0.5, 1), (560, 60), pivot=(0.5, 1)), text("Settings", 36)], (0, -10)),
-        ui("SensitivityLabel", [rect(size=(420, 40)), text("Look sensitivity", 24, align="MiddleLeft")], (0, 40)),
+    # The pause panel: the settings, resume and quit. PlayerControl calls it settingsPanel.
+    settings = ui("SettingsPanel", [rect(size=(600, 400)), image("White", (0.04, 0.04, 0.08, 0.92))], (0, 0), [
+        ui("Title", [rect((0.5, 1), (560, 60), pivot=(0.5, 1)), text("Paused", 36)], (0, -10)),
+        ui("SensitivityLabel", [rect(size=(420, 40)), text("Look sensitivity", 24, align="MiddleLeft")], (0, 75)),
         slider,
-        label_button("CloseButton", "Close", (0.5, 0), (0, 60), (200, 64),
-                     [call("/Canvas/SettingsPanel", "GameObject", "SetActive", "false")]),
+        label_button("CloseButton", "Resume", (0.5, 0), (-120, 60), (200, 64),
+                     [call("/Player", "PlayerControl", "unPauseGame")]),
+        label_button("QuitButton", "Quit", (0.5, 0), (120, 60), (200, 64),
+                     [call("/Player", "PlayerControl", "quitGame")]),
     ], active=False)
     return {
         "name": "Canvas",
@@ -182,6 +184,7 @@ def canvas():
                (0, 130), active=False),
             ui("DayNumberText", [rect((0.5, 0.5), (1000, 140)), text("Day 1", 72, (0.9, 0.1, 0.1, 1)),
                                  {"type": "deactiveMe", "fields": {"sleepTime": 4}}], (0, 120), active=False),
+        ] + content.hud() + [
             settings,
         ],
     }
