@@ -18,6 +18,7 @@
 #include "engine/ui/ui_components.h"
 #include "game/audio/sound_components.h"
 #include "game/flow/flow_components.h"
+#include "game/openables/openables_components.h"
 #include "game/player/player_components.h"
 #include "game/props/props_components.h"
 
@@ -45,6 +46,7 @@ void registerAllComponents() {
     registerFlowComponents();
     registerSoundComponents();
     registerPlayerComponents();
+    registerOpenablesComponents();
     registerPropsComponents();
 }
 

@@ -125,9 +125,14 @@ public:
     void InteractWithObject();
     void sendPlayerMessage(const std::string& m);
 
-    // ---- items: completed with the items (no-ops until then)
+    // ---- items
     bool HasItem(nh::GameObject* check);
     bool HasFuse();
+
+    // ---- the keypad panel
+    void startKeyPad();
+    void stoptKeyPad();
+    const std::string& DoorCode() const { return doorCode; }
 
     // ---- death and lives: completed with death and lives (no-ops until then)
     void Kill(float resTime);
@@ -147,6 +152,10 @@ public:
     void unPauseGame();
     void quitGame();
     void ShowPooPoo();
+    // The smartphone's ending, run when the phone is taken (before it goes into the inventory),
+    // and the car-explosion ending, scheduled once by the taking itself.
+    void phoneCall();
+    void endGame();
 
 
 private:
@@ -175,11 +184,14 @@ private:
     bool UpdateLook(bool x, bool y);
     std::vector<nh::Touch> frameTouches() const;
 
-    // Hooks that later parts of the player and the openables fill in.
+    // Items (player_items.cpp).
     void UseItem(nh::GameObject& item);
+    void takeItem(Item& item);
+    void moveIntoInventory(Item& item);
+    void carryItem(Item& item);
     void PlaceCarried(nh::GameObject& spot);
     void deadStateStep();
-    // Whether walking into `door` should push it open; needs the door's kind and state.
+    // Whether walking into `door` pushes it open: an ajar Vertical Interact.
     bool isPushableAjarDoor(nh::GameObject& door) const;
 
     // Every ray of the frame writes `hit`; the collider is kept weakly, since a press between
@@ -282,6 +294,11 @@ public:
             .NH_MESSAGE(ValueSensitivitySliderChanged)
             .NH_MESSAGE(InteractWithObject)
             .NH_MESSAGE(sendPlayerMessage)
+            // "Kill" without an argument lies dead for the usual time.
+            .message("Kill", &Self::Kill, 3.5f)
+            .NH_MESSAGE(startKeyPad)
+            .NH_MESSAGE(stoptKeyPad)
+            .NH_CALL(endGame)
             .state([](const PlayerControl& p) {
                 nh::GameObject* aimed = p.hitObject();
                 return nh::ValueRecord{{"sensitivityCst", double(sensitivityCst)},

@@ -21,3 +21,7 @@ void PlayerControl::unPauseGame() {}
 void PlayerControl::quitGame() {}
 
 void PlayerControl::ShowPooPoo() {}
+
+void PlayerControl::phoneCall() {}
+
+void PlayerControl::endGame() {}
