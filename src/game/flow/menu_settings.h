@@ -52,5 +52,4 @@ public:
             .NH_MESSAGE(showSettings)
             .NH_MESSAGE(hideSettings);
     }
-
 };
