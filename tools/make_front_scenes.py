@@ -492,6 +492,7 @@ def menu():
                     "captionsToggle": f"{SETTINGS}/CaptionsToggle",
                     "frameCapToggle": f"{SETTINGS}/FrameCapToggle",
                     "musicSources": [MENU],
+                    "soundSources": ["/Rain"],
                 }},
                 {"type": "ButtonSound"},
             ]},
