@@ -253,6 +253,13 @@ bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, V
             }
             r.emplace_back(it.key(), std::move(e));
         }
+        if (t.record->check) {
+            std::shared_ptr<void> record = t.record->create();
+            for (auto& [name, v] : r)
+                for (auto& f : t.record->fields)
+                    if (f.name == name) f.set(record.get(), v);
+            if (!t.record->check(record.get(), error)) return false;
+        }
         out = std::move(r);
         return true;
     }

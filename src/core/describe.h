@@ -209,6 +209,8 @@ template <class R> const RecordType& detail::recordType() {
         rt->create = [] { return std::make_shared<R>(); };
         RecordInfo<R> info(*rt);
         R::Describe(info);
+        if constexpr (requires(const R& r, std::string& e) { R::Check(r, e); })
+            rt->check = [](const void* r, std::string& e) { return R::Check(*static_cast<const R*>(r), e); };
         return rt;
     }();
     return *t;

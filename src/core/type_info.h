@@ -68,6 +68,8 @@ struct RecordType {
     std::string name;
     std::vector<FieldInfo> fields;
     std::function<std::shared_ptr<void>()> create;
+    // Optional: whether a whole record read from scene data can ever work, else why not.
+    std::function<bool(const void*, std::string&)> check;
 };
 
 // A member pointer's bytes, so a typed call or start can find its registered name.

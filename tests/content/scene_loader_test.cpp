@@ -151,6 +151,14 @@ TEST_F(SceneLoaderTest, BadSceneDataGivesClearErrors) {
          "field offset: -1e+39 is out of range for a float"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"mode": 4294967296}}]}]})",
          "field mode: 4294967296 is not a value of Probe.Mode"},
+        // A control bound to an operation that does not exist is refused at load.
+        {R"({"objects": [{"name": "Next", "components": [{"type": "ScenePlaceholder"}]},
+                         {"name": "Play", "components": [{"type": "Button", "fields": {"onClick": [
+                             {"target": "/Next", "component": "ScenePlaceholder", "method": "LoadNxt"}]}}]}]})",
+         "object /Play, component Button, field onClick: [0]: no operation \"LoadNxt\" on ScenePlaceholder (it has LoadNext)"},
+        {R"({"objects": [{"name": "Play", "components": [{"type": "Button", "fields": {"onClick": [
+                             {"target": "/Play", "component": "Nothing", "method": "Go"}]}}]}]})",
+         "field onClick: [0]: unknown component \"Nothing\""},
     };
     for (const auto& c : cases) {
         World fresh;

@@ -6,7 +6,7 @@ to MODULES below.
 
 import importlib
 
-MODULES = ["menu"]
+MODULES = ["menu", "openables", "items"]
 
 
 def _modules():

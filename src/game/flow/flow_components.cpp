@@ -2,11 +2,13 @@
 
 #include "game/flow/captions.h"
 #include "game/flow/deactive_me.h"
+#include "game/flow/endings.h"
 #include "game/flow/fade_controller.h"
 #include "game/flow/intro_manager.h"
 #include "game/flow/main_ui.h"
 #include "game/flow/menu_settings.h"
 #include "game/flow/scene_helpers.h"
+#include "game/flow/toilet_counter.h"
 
 void registerFlowComponents() {
     nh::registerComponent<FadeController>();
@@ -21,4 +23,8 @@ void registerFlowComponents() {
     nh::registerComponent<HideOnceStored>();
     nh::registerComponent<ButtonSound>();
     nh::registerComponent<FallingRain>();
+    nh::registerComponent<ToiletCounter>();
+    nh::registerComponent<endCarExplosion>();
+    nh::registerComponent<endToilet>();
+    nh::registerComponent<EndDiscussion>();
 }
