@@ -1,5 +1,6 @@
 #include "content/registry.h"
 
+#include "content/enemy_content.h"
 #include "content/game_materials.h"
 #include "content/game_sounds.h"
 #include "content/scene_navigation.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/ui_components.h"
 #include "engine/nav/nav_components.h"
 #include "game/audio/sound_components.h"
+#include "game/enemies/enemies_components.h"
 #include "game/flow/flow_components.h"
 #include "game/player/player_components.h"
 #include "game/props/props_components.h"
@@ -41,6 +43,8 @@ void registerAllComponents() {
     registerFlowComponents();
     registerSoundComponents();
     registerPlayerComponents();
+    registerEnemiesComponents();
+    registerEnemyContent();
     registerPropsComponents();
 }
 

@@ -135,6 +135,8 @@ public:
     void fallDown();
     void ShowBloodWhenHit();
     void revivePostAction();
+    // Dead, or in an ending (which marks the player dead): killers leave such a player alone.
+    bool isDead() const { return dead; }
 
     // ---- objectives and endings: completed with the objectives (no-ops until then)
     void SolvedPuzzle();
