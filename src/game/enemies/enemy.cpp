@@ -27,7 +27,7 @@ Enemy::~Enemy() {
 }
 
 void Enemy::Awake() {
-    enemyList().push_back(this);
+    if (!listed_) enemyList().push_back(this);
     listed_ = true;
     rigid = Ref<Rigidbody>(getComponent<Rigidbody>());
     nav_agent = Ref<NavMeshAgent>(getComponent<NavMeshAgent>());

@@ -4,6 +4,7 @@
 // four states, moving without navigation (straight at her goal), at 1/60 s a frame.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ struct EnemyWorld {
     AudioService* audio = nullptr;
     SoundManager* sounds = nullptr;
     suspense* cue = nullptr;
-    std::vector<Girl> girls;
+    std::deque<Girl> girls; // stable: tests hold references to girls as more are added
     std::vector<std::string> seen, detected, touched;
 
     explicit EnemyWorld(Vec3 playerAt = {0, 0.08f, 0}) {

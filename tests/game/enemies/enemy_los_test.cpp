@@ -112,6 +112,7 @@ struct StateScene : ::testing::Test {
     std::unique_ptr<EnemyWorld> world;
     Girl* girl = nullptr;
     void build(GirlOptions o = {}, Vec3 playerAt = {0, 0.08f, 0}) {
+        world.reset();
         world = std::make_unique<EnemyWorld>(playerAt);
         girl = &world->addGirl(o);
     }
