@@ -103,20 +103,6 @@ def lamp_template():
     }
 
 
-def girl_template():
-    # A stand-in body until the girls come: a dress and a head of black hair.
-    return {
-        "name": "Girl",
-        "active": False,
-        "children": [
-            {"name": "Body", "position": vec(0, 0.75, 0), "scale": vec(0.45, 0.75, 0.45),
-             "components": [renderer("Capsule", "GirlDress")]},
-            {"name": "Head", "position": vec(0, 1.62, 0), "scale": vec(0.3, 0.3, 0.3),
-             "components": [renderer("Sphere", "GirlHair")]},
-        ],
-    }
-
-
 TEMPLATE_FILES = {
     "Wall": static_piece("Wall", "HousePlaster"),
     "Partition": static_piece("Partition", "HouseWallpaper"),
@@ -132,7 +118,6 @@ TEMPLATE_FILES = {
     "Shed": static_piece("Shed", "ShedWood"),
     "Ladder": ladder_template(),
     "Lamp": lamp_template(),
-    "Girl": girl_template(),
 }
 
 # ---- the house
@@ -387,7 +372,9 @@ def player():
         "children": [
             {"name": "Feet", "components": [{"type": "AudioSource", "fields": {"playOnAwake": False}}]},
             # Lowers the camera so the eyes sit at 1.65 m over the feet.
-            {"name": "cameraPapa", "position": vec(0, -0.4, 0), "children": [camera]},
+            # Its clip is the camera's reaction to a watching girl's blow.
+            {"name": "cameraPapa", "position": vec(0, -0.4, 0), "children": [camera],
+             "components": [{"type": "Animation", "fields": {"clip": "GirlBlowCamera", "playAutomatically": False}}]},
         ],
     }
 
@@ -467,14 +454,6 @@ def sound_manager():
     }
 
 
-def enemies():
-    spots = [(-3.5, GROUND, 3.4), (2.5, GROUND, 1.5), (-4.0, UPPER, 3.5), (2.5, UPPER, -1.5), (6.5, GROUND, -9.0)]
-    return group("Enemies", [
-        {"name": f"Girl{i + 1}", "template": "Girl", "position": vec(*p), "rotation": vec(0, 180, 0)}
-        for i, p in enumerate(spots)
-    ])
-
-
 def scene():
     return {
         "name": "game",
@@ -494,7 +473,6 @@ def scene():
             group("House", [ground_floor(), up_stairs(), down_stairs(), upper_floor(), basement()]),
             garden(),
         ] + items() + [
-            enemies(),
             player(),
             canvas(),
         ] + content.objects(),

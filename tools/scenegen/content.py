@@ -6,7 +6,7 @@ to MODULES below.
 
 import importlib
 
-MODULES = []
+MODULES = ["enemies"]
 
 
 def _modules():

@@ -47,6 +47,7 @@ void EnemyLOS::Describe(ComponentInfo<EnemyLOS>& c) {
     c.NH_FIELD(vision_angle)
         .NH_FIELD(vision_range)
         .NH_FIELD(vision_height)
+        .NH_FIELD(vision_depth)
         .NH_FIELD(touch_range)
         .NH_FIELD(detect_time)
         .NH_FIELD(alerted_time)
@@ -127,7 +128,7 @@ bool EnemyLOS::inSight(GameObject* obj, float range_offset, float angle_offset, 
     const Vec3 p = obj->transform().position();
     const Vec3 d(p.x - e.x, 0, p.z - e.z);
     const float h = glm::length(d);
-    bool inCone = h < vision_range + range_offset && p.y - e.y < vision_height;
+    bool inCone = h < vision_range + range_offset && p.y - e.y < vision_height && e.y - p.y <= vision_depth;
     if (inCone && withAngle) {
         const Vec3 f = transform().forward();
         const float lengths = glm::length(f) * h;

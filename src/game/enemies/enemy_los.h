@@ -25,6 +25,9 @@ public:
     float vision_angle = 30;
     float vision_range = 10;
     float vision_height = 1;
+    // How far below the eye a target may be seen. The sight ray runs level at the eye, so on
+    // stacked floors a girl upstairs would otherwise see through the floor. No limit by default.
+    float vision_depth = 1e6f;
     float touch_range = 1;
     float detect_time = 1;
     float alerted_time = 3;
