@@ -122,9 +122,10 @@ struct Surface {
 };
 
 const Surface kSurfaces[] = {
-    // Pale enough to catch the little light there is; the dress whiter still.
-    {"GirlSkin", {0.86f, 0.87f, 0.84f, 1}},
-    {"GirlWhiteDress", {0.93f, 0.93f, 0.9f, 1}},
+    // Unlit: she stays pale in the darkest corner, a grey-white shape that the fog swallows at
+    // a distance. The dress a little whiter than her skin.
+    {"GirlSkin", {0.58f, 0.6f, 0.58f, 1}, Material::Blend::Opaque, false},
+    {"GirlWhiteDress", {0.66f, 0.66f, 0.64f, 1}, Material::Blend::Opaque, false},
     {"GirlLongHair", {0.03f, 0.025f, 0.03f, 1}},
     // Her eyes glint a little in the dark.
     {"GirlEyes", {0.05f, 0.05f, 0.05f, 1}, Material::Blend::Opaque, false},
