@@ -6,7 +6,7 @@ to MODULES below.
 
 import importlib
 
-MODULES = ["enemies"]
+MODULES = ["menu", "enemies"]
 
 
 def _modules():

@@ -83,8 +83,9 @@ void EnemyDemo::OnTouch(VisionTarget* target) {
     if (!marker || !pc) return;
     if (glm::length(playerT->position() - transform().position()) >= 1.5f) return;
     if (!marker->visible || !enemy->CanSeeVisionTarget(target, 0, 0)) return;
-    // A player already dead (or in an ending, which marks the player dead) is not killed twice.
-    if (pc->isDead()) return;
+    // A player already dead, or in an ending, is left alone: the touch would freeze and hide a
+    // player whom no kill follows.
+    if (pc->isDead() || pc->hasEndingStarted()) return;
 
     onTouchOngoing = true;
     marker->visible = false;

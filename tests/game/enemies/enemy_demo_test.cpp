@@ -64,7 +64,11 @@ TEST_F(KillScene, TheKillRunsItsStepsInOrderOverThreeAndAHalfSeconds) {
         if (s.fading) EXPECT_FALSE(FadeController::Instance()->IsFinish());
         EXPECT_EQ(Sightline::EnemyDemo::touchOngoing(), s.ongoing);
         EXPECT_TRUE(g.steps->paused() == (s.at > 0.15 && s.at < 2.15));
+        EXPECT_EQ(world->pw->get<bool>("dead"), s.at > 3.15);
     }
+    // The player's death at 3.15 s: once, one life gone.
+    EXPECT_TRUE(world->pw->get<bool>("dead"));
+    EXPECT_EQ(world->pw->pc->lives(), 2);
     // 3.65 s: she lets go and walks her patrol again.
     while (world->now() - touchedAt < 3.67) world->frame();
     EXPECT_FALSE(Sightline::EnemyDemo::touchOngoing());
