@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/random.h"
 #include "core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/render/primitives.h"
@@ -14,6 +15,8 @@ namespace Sightline {
 
 void EnemyVision::Start() {
     meshRenderer = Ref<MeshRenderer>(getComponentInChildren<MeshRenderer>(true));
+    // Girls that start together refresh in different frames, so their rays do not pile up.
+    timer = Random::range(0.0f, std::max(refresh_rate, 0.0f));
     Refresh();
 }
 

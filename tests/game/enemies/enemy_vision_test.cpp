@@ -29,10 +29,17 @@ TEST(EnemyVision, AFanOfRaysCutByWallsRebuiltAtItsRate) {
     EXPECT_NEAR(glm::length(v->rayEnds()[0] - g.los->GetEye()), 6, 0.01f);
     const auto first = v->currentMesh();
     EXPECT_EQ(first->indices.size(), 8u * 3);
-    world.run(0.1);
-    EXPECT_EQ(v->currentMesh(), first);
-    world.run(0.15);
-    EXPECT_NE(v->currentMesh(), first);
+    // Rebuilt every 0.2 s: five new fans a second.
+    int rebuilds = 0;
+    auto last = first;
+    const double end = world.now() + 1.0;
+    while (world.now() < end - 1e-9) {
+        world.frame();
+        if (v->currentMesh() != last) ++rebuilds;
+        last = v->currentMesh();
+    }
+    EXPECT_GE(rebuilds, 4);
+    EXPECT_LE(rebuilds, 5);
     // Turned away, the fan turns with her.
     g.obj->transform().setRotation(math::euler(0, 0, 0));
     world.run(0.25);
