@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test (the layering check among them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -7,7 +7,7 @@ export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen LP_NU
 
 # Tests clean up after themselves: they run in a fresh temporary folder that must end up empty.
 tmp=$(mktemp -d)
-TMPDIR=$tmp TEST_TMPDIR=$tmp ctest --preset "${NH_PRESET:-release}" -j "$(nproc)" --timeout 600
+TMPDIR=$tmp TEST_TMPDIR=$tmp ctest --preset "${NH_PRESET:-release}" -j "${NH_JOBS:-$(nproc)}" --timeout 600
 left=$(ls -A "$tmp")
 rm -rf "$tmp"
 if [ -n "$left" ]; then

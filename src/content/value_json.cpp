@@ -131,7 +131,9 @@ bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, V
                     out = int64_t(i);
                     return true;
                 }
-            error = "\"" + j.get<std::string>() + "\" is not a value of " + t.refType;
+            error = '"';
+            error += j.get<std::string>();
+            error += "\" is not a value of " + t.refType;
             return false;
         }
         if (j.is_number_integer()) {

@@ -58,6 +58,7 @@ TEST(CliOptions, ValidArgumentsSetTheirField) {
         {{"--screenshot", "last.png"}, [](Options& o) { o.screenshot = "last.png"; }},
         {{"--overlay"}, [](Options& o) { o.overlay = true; }},
         {{"--help"}, [](Options& o) { o.help = true; }},
+        {{"--describe-types"}, [](Options& o) { o.describeTypes = true; }},
         {{"--scene=1"}, [](Options& o) { o.scene = 1; }},
         {{"--seed", "7", "--seed", "9"}, [](Options& o) { o.seed = 9; }},
         {{"--headless", "--frames", "10", "--seed", "3", "--dump", "out.json"},
@@ -152,7 +153,7 @@ TEST(CliOptions, UsageListsOnlyAcceptedFlags) {
         if (sampleValues.count(valueName)) args.push_back(sampleValues.at(valueName));
         EXPECT_TRUE(parseOptions(args).ok()) << line;
     }
-    EXPECT_EQ(flags, 19);
+    EXPECT_EQ(flags, 20);
 }
 
 TEST(CliOptions, UsagePutsEachDescriptionBesideItsFlag) {

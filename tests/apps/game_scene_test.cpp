@@ -175,4 +175,67 @@ TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
     EXPECT_TRUE(a == b) << "the dumps of two runs differ";
 }
 
+// A death and the next day, as the dump shows them: dead at once with a life gone, awake at the
+// start place 3.5 s later with "Day 2" on screen and the controls back.
+TEST_F(GameSceneTest, ADeathWakesThePlayerOnTheNextDay) {
+    std::ofstream(dir / "death.script") << "at 0.5 joystick 0 1\n"
+                                        << "at 1.5 joystick 0 0\n"
+                                        << "at 1.5 send /Player Kill 3.5\n"
+                                        << "at 2.5 dump \"" << path("dead.json") << "\"\n"
+                                        << "at 5.1 dump \"" << path("awake.json") << "\"\n";
+    std::vector<std::string> args = {"--headless",
+                                     "--scene",
+                                     "2",
+                                     "--seed",
+                                     "3",
+                                     "--seconds",
+                                     "5.2",
+                                     "--settings",
+                                     path("settings.txt"),
+                                     "--script",
+                                     path("death.script")};
+    auto parsed = nh::app::parseOptions(args);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
+    ASSERT_EQ(game.prepare(), 0);
+    ASSERT_EQ(game.runHeadless(), 0);
+
+    auto player = [](const json& dump) -> json {
+        for (auto& c : (*object(dump, "/Player"))["components"])
+            if (c["type"] == "PlayerControl") return c["fields"];
+        return {};
+    };
+    auto text = [](const json& dump, const std::string& p) -> std::string {
+        const json* o = object(dump, p);
+        if (!o) return "";
+        for (auto& c : (*o)["components"])
+            if (c["type"] == "Text") return c["fields"]["text"];
+        return "";
+    };
+    json dead = read("dead.json"), awake = read("awake.json");
+    json p = player(dead);
+    EXPECT_TRUE(p["dead"]);
+    EXPECT_EQ(p["remainingLives"], 2);
+    EXPECT_NEAR(double(p["respawnTime"]), 2.5, 0.05);
+    const json& walked = (*object(dead, "/Player"))["position"];
+    EXPECT_GT(double(walked[2]), -8.0 + 2);
+
+    p = player(awake);
+    EXPECT_FALSE(p["dead"]);
+    EXPECT_EQ(p["remainingLives"], 2);
+    const json& at = (*object(awake, "/Player"))["position"];
+    EXPECT_NEAR(double(at[0]), -2.4, 1e-3);
+    EXPECT_NEAR(double(at[2]), -8.0, 1e-3);
+    // The day's message may have moved under the fader's canvas by now; find it by name.
+    bool shown = false;
+    for (auto& o : awake["objects"])
+        if (std::string(o["path"]).ends_with("/DayNumberText"))
+            shown = o["activeSelf"] && text(awake, o["path"]) == "Day 2";
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE((*object(awake, "/Canvas/MainControls"))["activeSelf"]);
+    // The kids' room door moved one along.
+    EXPECT_FALSE((*object(awake, "/KidsRoomDoors/KidsRoomDoor0"))["activeSelf"]);
+    EXPECT_TRUE((*object(awake, "/KidsRoomDoors/KidsRoomDoor1"))["activeSelf"]);
+}
+
 } // namespace
