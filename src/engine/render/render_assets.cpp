@@ -69,8 +69,9 @@ void registerRenderAssets() {
     addSprite("Ring", textures::ring());
     add<Sprite>("Particle", defaultParticleSprite());
     addSprite("Button", textures::roundedButton());
-    for (const char* icon : {"JerryCan", "Key", "Fuse", "Hand", "Exclamation"})
+    for (const char* icon : {"JerryCan", "Key", "Fuse", "Hand", "Toilet", "Pause", "Exclamation"})
         addSprite(std::string("Icon") + icon, textures::icon(icon));
+    for (int i = 0; i < 3; ++i) addSprite("PooSplat" + std::to_string(i), textures::splatOverlay(i));
 
     using B = Material::Blend;
     const MaterialSpec specs[] = {

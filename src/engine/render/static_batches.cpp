@@ -93,6 +93,35 @@ void StaticBatcher::regroup(const std::vector<MeshRenderer*>& renderers) {
     for (auto& [key, g] : groups_) list_.push_back(&g.batch);
 }
 
+namespace {
+
+// Stretches the texture coordinates of one merged mesh (its vertices from `base` on, already in
+// world space) so that one unit of them is one metre along the surface: per triangle, the
+// world length that one unit of u and of v spans. Each face of a box has its own corners, so a
+// corner takes the measure of the face it belongs to.
+void scaleUvsToMetres(Mesh& mesh, uint32_t base, const Mesh& src) {
+    const size_t n = src.vertices.size();
+    std::vector<Vec2> scale(n, Vec2(0));
+    for (size_t t = 0; t + 2 < src.indices.size(); t += 3) {
+        const uint32_t a = src.indices[t], b = src.indices[t + 1], c = src.indices[t + 2];
+        if (a >= n || b >= n || c >= n) continue;
+        const Vec3 e1 = mesh.vertices[base + b] - mesh.vertices[base + a];
+        const Vec3 e2 = mesh.vertices[base + c] - mesh.vertices[base + a];
+        const Vec2 d1 = mesh.uvs[base + b] - mesh.uvs[base + a];
+        const Vec2 d2 = mesh.uvs[base + c] - mesh.uvs[base + a];
+        const float det = d1.x * d2.y - d2.x * d1.y;
+        if (std::abs(det) < 1e-8f) continue;
+        const Vec3 du = (e1 * d2.y - e2 * d1.y) / det; // world change per unit of u
+        const Vec3 dv = (e2 * d1.x - e1 * d2.x) / det;
+        const Vec2 s(glm::length(du), glm::length(dv));
+        for (uint32_t v : {a, b, c}) scale[v] = s;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (scale[i].x > 0 && scale[i].y > 0) mesh.uvs[base + i] *= scale[i];
+}
+
+} // namespace
+
 void StaticBatcher::merge(Group& g, const std::vector<Part>& parts) {
     ++merges_;
     auto mesh = std::make_shared<Mesh>();
@@ -124,6 +153,8 @@ void StaticBatcher::merge(Group& g, const std::vector<Part>& parts) {
             mesh->uvs.push_back(i < src.uvs.size() ? src.uvs[i] : Vec2(0));
             mesh->colors.push_back(i < src.colors.size() ? src.colors[i] : Color{1, 1, 1, 1});
         }
+        if (p.renderer->materials[p.slot] && p.renderer->materials[p.slot]->worldTiling)
+            scaleUvsToMetres(*mesh, base, src);
         for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
             mesh->indices.push_back(base + src.indices[i]);
             mesh->indices.push_back(base + src.indices[mirrored ? i + 2 : i + 1]);
