@@ -76,7 +76,7 @@ def hud():
            (0, -120), active=False),
         # The closing line of the car ending; it moves over the fade like the other messages.
         ui("EndMessage", [rect((0.5, 0.5), (1000, 140)), text("", 84, (0.9, 0.9, 0.9, 1)),
-                          {"type": "deactiveMe", "fields": {"sleepTime": 10}}], (0, 0), active=False),
+                          {"type": "deactiveMe", "fields": {"sleepTime": 4}}], (0, 0), active=False),
     ]
 
 
@@ -97,7 +97,7 @@ def player_fields():
         "poopooImage": "/Canvas/PooImage",
         "poopooSprites": ["PooSplat0", "PooSplat1", "PooSplat2"],
         "kidsRoomDoors": [f"/KidsRoomDoors/KidsRoomDoor{i}" for i in range(5)],
-        "clownsInTheCar": "/FamilyCar/clownsInTheCar",
+        "clownsInTheCar": "/FamilyCar/Car/clownsInTheCar",
         "endCarExplosion": "/FamilyCar/endCarExplosion",
     }
 
@@ -125,11 +125,12 @@ def car():
 
     def clown(name, x):
         return group(name, [
-            part("Suit", "Capsule", "ClownSuit", (0, 0.95, 0), (0.5, 0.4, 0.4)),
-            part("Face", "Sphere", "ClownFace", (0, 1.38, 0), (0.32, 0.34, 0.32)),
-            part("Nose", "Sphere", "ClownNose", (0, 1.37, 0.17), (0.09, 0.09, 0.09)),
-            part("HairLeft", "Sphere", "ClownNose", (-0.17, 1.45, -0.02), (0.16, 0.14, 0.16)),
-            part("HairRight", "Sphere", "ClownNose", (0.17, 1.45, -0.02), (0.16, 0.14, 0.16)),
+            # Seated: heads under the roof, faces in the windscreen.
+            part("Suit", "Capsule", "ClownSuit", (0, 0.75, 0), (0.5, 0.35, 0.4)),
+            part("Face", "Sphere", "ClownFace", (0, 1.12, 0), (0.3, 0.32, 0.3)),
+            part("Nose", "Sphere", "ClownNose", (0, 1.11, 0.16), (0.08, 0.08, 0.08)),
+            part("HairLeft", "Sphere", "ClownNose", (-0.16, 1.18, -0.02), (0.15, 0.13, 0.15)),
+            part("HairRight", "Sphere", "ClownNose", (0.16, 1.18, -0.02), (0.15, 0.13, 0.15)),
         ], position=vec(x, 0, 0.1))
 
     def fire(i, at):
@@ -137,10 +138,18 @@ def car():
         return {"name": f"Explosion{i}", "active": False, "position": vec(*at), "children": [
             {"name": "Flash", "components": [{"type": "Light", "fields": {
                 "type": "Point", "color": [1, 0.55, 0.2, 1], "intensity": 4, "range": 14}}]},
-            part("Flame", "Sphere", "Fire", (0, 0.4, 0), (1.6 + 0.3 * i, 1.4 + 0.3 * i, 1.6 + 0.3 * i)),
+            part("Core", "Sphere", "CarLight", (0, 0.3, 0), (0.5 + 0.1 * i, 0.4 + 0.1 * i, 0.5 + 0.1 * i)),
+            part("Flame", "Sphere", "Fire", (0, 0.4, 0), (1.2 + 0.25 * i, 1.1 + 0.25 * i, 1.2 + 0.25 * i)),
             part("Smoke", "Sphere", "Smoke", (0.2 * i - 0.3, 1.6 + 0.4 * i, 0), (2.0, 1.2, 2.0)),
         ]}
 
+    # The police arriving behind the view: their lights wash over the car.
+    police = [
+        {"name": "PoliceRed", "position": vec(-5.5, 2.5, -4.5), "components": [{"type": "Light", "fields": {
+            "type": "Point", "color": [1, 0.1, 0.1, 1], "intensity": 2.2, "range": 14}}]},
+        {"name": "PoliceBlue", "position": vec(-3.5, 2.5, -6.5), "components": [{"type": "Light", "fields": {
+            "type": "Point", "color": [0.15, 0.3, 1, 1], "intensity": 2.5, "range": 14}}]},
+    ]
     fires = [fire(i, at) for i, at in enumerate([(0, 0.8, 1.2), (0.5, 1.0, -0.4), (-0.5, 0.9, -1.5), (0, 1.4, 0)])]
     view = {
         # Its own view with the ears: the player's camera rig goes off when this ending starts.
@@ -172,13 +181,11 @@ def car():
                 "audioSource": "/FamilyCar/endCarExplosion",
                 "captions": [words for _, words in lines]}},
         ],
-        "children": [view] + fires,
+        "children": [view] + police + fires,
     }
-    return group("FamilyCar", [
-        group("Car", body),
-        group("clownsInTheCar", [clown("ClownDriver", -0.4), clown("ClownPassenger", 0.4)], active=False),
-        ending,
-    ], position=vec(*CAR_AT))
+    # The clowns sit in the car, so they go with it when it blows up.
+    clowns = group("clownsInTheCar", [clown("ClownDriver", -0.4), clown("ClownPassenger", 0.4)], active=False)
+    return group("FamilyCar", [group("Car", body + [clowns]), ending], position=vec(*CAR_AT))
 
 
 def kids_room_doors():
