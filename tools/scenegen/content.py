@@ -7,7 +7,7 @@ controls that blocking hides (main_controls()), and fields of PlayerControl (pla
 
 import importlib
 
-MODULES = ["menu", "flow"]
+MODULES = ["menu", "openables", "items", "flow"]
 
 
 def _modules():

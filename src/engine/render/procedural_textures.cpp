@@ -150,6 +150,16 @@ std::shared_ptr<Texture> crosshair(int size) {
     });
 }
 
+std::shared_ptr<Texture> softDot(int size) {
+    auto t = paint(size, size, [](Vec2 p) {
+        const float d = std::clamp(glm::length(p - Vec2(0.5f)) * 2, 0.0f, 1.0f);
+        const float a = (1 - d * d) * (1 - d * d);
+        return Color{1, 1, 1, a};
+    });
+    t->repeat = false;
+    return t;
+}
+
 std::shared_ptr<Texture> crosshairGameOver(int size) {
     return shape(size, size, Color{1, 1, 1, 0.35f}, [](Vec2 p) { return circleSd(p, Vec2(0.5f), 0.07f); });
 }

@@ -1,3 +1,6 @@
+# What the intro and the menu take from the build: the narration's spoken clips and the address
+# of the privacy page.
+#
 # The intro's narration, spoken at build time by espeak-ng from scenes/narration/intro.txt into
 # one WAV file a clip under ${NH_NARRATION_DIR}; the game loads them as its narration clips.
 find_program(ESPEAK_NG espeak-ng)
