@@ -31,21 +31,7 @@ from scenegen.markers import PATROLS, marker  # noqa: E402
 # ---- templates
 
 
-def girl_template():
-    # A stand-in body until the girls come: a dress and a head of black hair.
-    return {
-        "name": "Girl",
-        "active": False,
-        "children": [
-            {"name": "Body", "position": vec(0, 0.75, 0), "scale": vec(0.45, 0.75, 0.45),
-             "components": [renderer("Capsule", "GirlDress")]},
-            {"name": "Head", "position": vec(0, 1.62, 0), "scale": vec(0.3, 0.3, 0.3),
-             "components": [renderer("Sphere", "GirlHair")]},
-        ],
-    }
-
-
-TEMPLATE_FILES = {**house.templates(), "Girl": girl_template()}
+TEMPLATE_FILES = house.templates()
 
 
 # ---- the player and the interface
@@ -121,7 +107,9 @@ def player():
         "children": [
             {"name": "Feet", "components": [{"type": "AudioSource", "fields": {"playOnAwake": False}}]},
             # Lowers the camera so the eyes sit at 1.65 m over the feet.
-            {"name": "cameraPapa", "position": vec(0, -0.4, 0), "children": [camera]},
+            # Its clip is the camera's reaction to a watching girl's blow.
+            {"name": "cameraPapa", "position": vec(0, -0.4, 0), "children": [camera],
+             "components": [{"type": "Animation", "fields": {"clip": "GirlBlowCamera", "playAutomatically": False}}]},
         ],
     }
 
@@ -203,14 +191,6 @@ def sound_manager():
     }
 
 
-def enemies():
-    # Each stand-in waits at the first point of its route, in the order of the player's list.
-    return group("Enemies", [
-        {"name": f"Girl{i + 1}", "template": "Girl", "position": vec(*route[0]), "rotation": vec(0, 180, 0)}
-        for i, route in enumerate(PATROLS.values())
-    ])
-
-
 def scene():
     return {
         "name": "game",
@@ -229,7 +209,6 @@ def scene():
                 "cellSize": 0.1, "cellHeight": 0.2}}]},
             sound_manager(),
         ] + house.objects() + [
-            enemies(),
             player(),
             canvas(),
         ] + content.objects(),
