@@ -12,34 +12,55 @@ endif()
 set(NH_NARRATION_SCRIPT ${PROJECT_SOURCE_DIR}/scenes/narration/intro.txt)
 set(NH_NARRATION_DIR ${PROJECT_BINARY_DIR}/narration)
 set(NH_NARRATION_VOICE "en-gb+m3" CACHE STRING "espeak-ng voice of the intro's narrator")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${NH_NARRATION_SCRIPT})
+# Every script of the folder is spoken: the intro's, and the lines of the endings. A comment
+# "# voice: VOICE [PITCH [SPEED]]" gives the lines after it another speaker.
+file(GLOB narration_scripts ${PROJECT_SOURCE_DIR}/scenes/narration/*.txt)
+list(SORT narration_scripts)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${narration_scripts})
 
-file(STRINGS ${NH_NARRATION_SCRIPT} narration_lines ENCODING UTF-8)
 set(narration_files "")
-set(line_number 0)
-foreach(line IN LISTS narration_lines)
-  math(EXPR line_number "${line_number} + 1")
-  if(line MATCHES "^[ \t]*(#.*)?$")
-    continue()
-  endif()
-  if(NOT line MATCHES "^([a-z0-9_]+)[ \t]*\\|[ \t]*(.+)$")
-    message(FATAL_ERROR "${NH_NARRATION_SCRIPT}:${line_number}: expected \"name | words\"")
-  endif()
-  set(clip ${CMAKE_MATCH_1})
-  set(words ${CMAKE_MATCH_2})
-  set(out ${NH_NARRATION_DIR}/${clip}.wav)
-  # Unhurried and low: a tired voice telling you what you are about to do.
-  add_custom_command(
-    OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${NH_NARRATION_DIR}
-    COMMAND ${ESPEAK_NG} -v ${NH_NARRATION_VOICE} -s 145 -p 25 -g 2 -w ${out} ${words}
-    DEPENDS ${NH_NARRATION_SCRIPT}
-    COMMENT "Speaking the narration clip ${clip}"
-    VERBATIM)
-  list(APPEND narration_files ${out})
+foreach(script IN LISTS narration_scripts)
+  file(STRINGS ${script} narration_lines ENCODING UTF-8)
+  set(voice ${NH_NARRATION_VOICE})
+  set(pitch 25)
+  set(speed 145)
+  set(line_number 0)
+  foreach(line IN LISTS narration_lines)
+    math(EXPR line_number "${line_number} + 1")
+    if(line MATCHES "^#[ \t]*voice:[ \t]*([^ \t]+)([ \t]+([0-9]+))?([ \t]+([0-9]+))?[ \t]*$")
+      set(voice ${CMAKE_MATCH_1})
+      set(pitch 25)
+      set(speed 145)
+      if(CMAKE_MATCH_3)
+        set(pitch ${CMAKE_MATCH_3})
+      endif()
+      if(CMAKE_MATCH_5)
+        set(speed ${CMAKE_MATCH_5})
+      endif()
+      continue()
+    endif()
+    if(line MATCHES "^[ \t]*(#.*)?$")
+      continue()
+    endif()
+    if(NOT line MATCHES "^([a-z0-9_]+)[ \t]*\\|[ \t]*(.+)$")
+      message(FATAL_ERROR "${script}:${line_number}: expected \"name | words\"")
+    endif()
+    set(clip ${CMAKE_MATCH_1})
+    set(words ${CMAKE_MATCH_2})
+    set(out ${NH_NARRATION_DIR}/${clip}.wav)
+    # Unhurried and low by default: a tired voice telling you what you are about to do.
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${NH_NARRATION_DIR}
+      COMMAND ${ESPEAK_NG} -v ${voice} -s ${speed} -p ${pitch} -g 2 -w ${out} ${words}
+      DEPENDS ${script}
+      COMMENT "Speaking the narration clip ${clip}"
+      VERBATIM)
+    list(APPEND narration_files ${out})
+  endforeach()
 endforeach()
 if(NOT narration_files)
-  message(FATAL_ERROR "${NH_NARRATION_SCRIPT}: no narration lines")
+  message(FATAL_ERROR "scenes/narration: no narration lines")
 endif()
 add_custom_target(nh_narration ALL DEPENDS ${narration_files})
 
