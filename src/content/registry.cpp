@@ -18,6 +18,7 @@
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
 #include "game/audio/sound_components.h"
+#include "game/devices/devices_components.h"
 #include "game/enemies/enemies_components.h"
 #include "game/flow/flow_components.h"
 #include "game/openables/openables_components.h"
@@ -52,6 +53,7 @@ void registerAllComponents() {
     registerEnemyContent();
     registerOpenablesComponents();
     registerPropsComponents();
+    registerDevicesComponents();
 }
 
 } // namespace nh::content
