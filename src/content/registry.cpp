@@ -1,5 +1,6 @@
 #include "content/registry.h"
 
+#include "content/device_sounds.h"
 #include "content/enemy_content.h"
 #include "content/front_end_assets.h"
 #include "content/game_materials.h"
@@ -45,6 +46,7 @@ void registerAllComponents() {
     registerPhysicsComponents();
     registerNavComponents();
     registerGameSounds();
+    registerDeviceSounds();
     registerNarration();
     registerFlowComponents();
     registerSoundComponents();
