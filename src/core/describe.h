@@ -58,14 +58,20 @@ template <class M> struct FieldTraits {
         } else if constexpr (std::is_floating_point_v<M>) {
             t.kind = FieldKind::Float;
             t.floatMax = double(std::numeric_limits<M>::max());
-        }
-        else if constexpr (std::is_same_v<M, std::string>) t.kind = FieldKind::String;
-        else if constexpr (std::is_same_v<M, Vec2>) t.kind = FieldKind::Vec2;
-        else if constexpr (std::is_same_v<M, Vec3>) t.kind = FieldKind::Vec3;
-        else if constexpr (std::is_same_v<M, Color>) t.kind = FieldKind::Color;
-        else if constexpr (std::is_same_v<M, Quat>) t.kind = FieldKind::Rotation;
-        else if constexpr (std::is_same_v<M, Ref<GameObject>>) t.kind = FieldKind::ObjectRef;
-        else if constexpr (std::is_same_v<M, Ref<Transform>>) t.kind = FieldKind::TransformRef;
+        } else if constexpr (std::is_same_v<M, std::string>)
+            t.kind = FieldKind::String;
+        else if constexpr (std::is_same_v<M, Vec2>)
+            t.kind = FieldKind::Vec2;
+        else if constexpr (std::is_same_v<M, Vec3>)
+            t.kind = FieldKind::Vec3;
+        else if constexpr (std::is_same_v<M, Color>)
+            t.kind = FieldKind::Color;
+        else if constexpr (std::is_same_v<M, Quat>)
+            t.kind = FieldKind::Rotation;
+        else if constexpr (std::is_same_v<M, Ref<GameObject>>)
+            t.kind = FieldKind::ObjectRef;
+        else if constexpr (std::is_same_v<M, Ref<Transform>>)
+            t.kind = FieldKind::TransformRef;
         else if constexpr (detail::IsRef<M>::value) {
             using C = typename detail::IsRef<M>::Target;
             static_assert(std::is_base_of_v<Component, C>,
@@ -233,14 +239,17 @@ public:
 
     template <class B> ComponentInfo& message(const char* name, void (B::*fn)()) {
         static_assert(std::is_base_of_v<B, T>);
-        t_.messages.push_back({name, 0, [fn](Component* c, const MessageArg&) { (static_cast<T*>(c)->*fn)(); }, {}});
+        t_.messages.push_back(
+            {name, 0, [fn](Component* c, const MessageArg&) { (static_cast<T*>(c)->*fn)(); }, {}});
         return *this;
     }
     template <class B, class A> ComponentInfo& message(const char* name, void (B::*fn)(A)) {
         static_assert(std::is_base_of_v<B, T>);
         constexpr int idx = detail::argIndexOf<A>();
         t_.messages.push_back(
-            {name, idx, [fn](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*fn)(std::get<idx>(a)); },
+            {name,
+             idx,
+             [fn](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*fn)(std::get<idx>(a)); },
              {}});
         return *this;
     }
@@ -248,9 +257,10 @@ public:
     // message "Kill" sent without an argument call Kill(3.5f).
     template <class B, class A, class D>
     ComponentInfo& message(const char* name, void (B::*fn)(A), D defaultArg) {
-        static_assert(std::is_same_v<std::decay_t<A>, std::decay_t<D>> ||
-                          (std::is_same_v<std::decay_t<A>, std::string> && std::is_convertible_v<D, std::string>),
-                      "the default has the handler's own argument type");
+        static_assert(
+            std::is_same_v<std::decay_t<A>, std::decay_t<D>> ||
+                (std::is_same_v<std::decay_t<A>, std::string> && std::is_convertible_v<D, std::string>),
+            "the default has the handler's own argument type");
         message(name, fn);
         t_.messages.back().defaultArg = MessageArg(std::decay_t<A>(defaultArg));
         return *this;
@@ -342,6 +352,8 @@ template <class T> void registerComponent() {
 
 // Inside a component's class: names the class once for the member macros of its Describe().
 #define NH_COMPONENT(Type) using Self = Type
+// The same inside a record (a struct of fields nested in a component's field).
+#define NH_RECORD(Type) using Self = Type
 
 // Describe() entries whose scene-file name is the member's own name. Where the design spells a
 // name differently from the member, write the entry out: c.field("Name", &Self::member).

@@ -37,6 +37,10 @@ public:
     void OnCaptions(bool on);
     void OnFrameCap(bool capped);
 
+private:
+    void applyMusic(bool on);
+
+public:
     static void Describe(nh::ComponentInfo<MenuSettings>& c) {
         c.NH_FIELD(panel)
             .NH_FIELD(sensitivitySlider)
@@ -48,7 +52,4 @@ public:
             .NH_MESSAGE(showSettings)
             .NH_MESSAGE(hideSettings);
     }
-
-private:
-    void applyMusic(bool on);
 };
