@@ -80,7 +80,8 @@ const Flag kFlags[] = {
      [](Options& o, const std::string& v) {
          auto t = parseReal(v);
          if (!t || *t <= 0) return "expected a positive number of seconds, got " + quoted(v);
-         if (*t < kMinFrameSeconds) return "expected a frame time of at least 0.0001 seconds, got " + quoted(v);
+         if (*t < kMinFrameSeconds)
+             return "expected a frame time of at least 0.0001 seconds, got " + quoted(v);
          o.dt = *t;
          return std::string();
      }},

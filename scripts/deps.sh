@@ -8,6 +8,8 @@ packages=(
   fonts-dejavu-core libegl-dev libgles-dev libgl1-mesa-dri mesa-utils libgtest-dev libgmock-dev
   libbenchmark-dev imagemagick xvfb xauth espeak-ng python3 clang-format-14
 )
+# `scripts/deps.sh fuzz`: also clang and its libFuzzer runtime, for the fuzz targets.
+[ "${1:-}" = fuzz ] && packages+=(clang-14 libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -59,7 +59,8 @@ bool numbers(const json& j, size_t minN, size_t maxN, float* out, std::string& e
 }
 
 bool integerIn(const json& j, int64_t min, int64_t max, int64_t& out) {
-    if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) return false;
+    if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))
+        return false;
     out = j.get<int64_t>();
     return out >= min && out <= max;
 }
@@ -98,13 +99,13 @@ bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, V
         int64_t v = 0;
         if (t.meaning == IntMeaning::SceneIndex) {
             if (!integerIn(j, -1, SceneFiles::count - 1, v)) {
-                error = "there is no scene " + j.dump() + " (scenes are 0 to " + std::to_string(SceneFiles::count - 1) +
-                        ", -1 for none)";
+                error = "there is no scene " + j.dump() + " (scenes are 0 to " +
+                        std::to_string(SceneFiles::count - 1) + ", -1 for none)";
                 return false;
             }
         } else if (!integerIn(j, t.intMin, t.intMax, v)) {
-            error = j.dump() + " is out of range: expected an integer from " + std::to_string(t.intMin) + " to " +
-                    std::to_string(t.intMax);
+            error = j.dump() + " is out of range: expected an integer from " + std::to_string(t.intMin) +
+                    " to " + std::to_string(t.intMax);
             return false;
         }
         out = v;

@@ -400,8 +400,9 @@ TEST_F(SettingsFileTest, SpecialFilesAreLeftAloneAndSettingsStayInMemory) {
         Settings s(path);
         EXPECT_FALSE(s.load()) << path;
         ASSERT_EQ(warnings.size(), 1u) << path;
-        EXPECT_EQ(warnings[0], std::string("settings: ").append(path).append(
-                                   " is not a regular file; the settings stay in memory only"));
+        EXPECT_EQ(warnings[0], std::string("settings: ")
+                                   .append(path)
+                                   .append(" is not a regular file; the settings stay in memory only"));
         s.setInt("MusicOn", 1);
         EXPECT_TRUE(s.save()) << path;
         EXPECT_EQ(s.getInt("MusicOn", 0), 1);

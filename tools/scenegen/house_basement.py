@@ -34,12 +34,12 @@ def walls():
     out += wall("BasementWest", bw, "z", (z0 + WALL, z1 - WALL), (x0, x0 + WALL), Y)
     out += wall("BasementEast", bw, "z", (z0 + WALL, z1 - WALL), (x1 - WALL, x1), Y)
     out += wall("StorageWall", bw, "x", (x0 + WALL, x1 - WALL), line(CORRIDOR_Z), Y,
-                [(-7.0, -5.8, DOOR_HEIGHT), (SHAFT_DOOR_X[0], SHAFT_DOOR_X[1], DOOR_HEIGHT), (-0.8, 0.4, DOOR_HEIGHT),
-                 (5.5, 6.7, DOOR_HEIGHT)])
+                [(-7.1, -5.7, DOOR_HEIGHT), (SHAFT_DOOR_X[0], SHAFT_DOOR_X[1], DOOR_HEIGHT), (-0.9, 0.5, DOOR_HEIGHT),
+                 (5.4, 6.8, DOOR_HEIGHT)])
     out += wall("WorkshopWall", bw, "z", (z0 + WALL, CORRIDOR_Z - WALL / 2), line(HALL_X), Y,
-                [(-2.4, -1.2, DOOR_HEIGHT)])
+                [(-2.5, -1.1, DOOR_HEIGHT)])
     out += wall("BoilerWall", bw, "z", (z0 + WALL, CORRIDOR_Z - WALL / 2), line(GARAGE_X), Y,
-                [(-4.2, -3.0, DOOR_HEIGHT)])
+                [(-4.3, -2.9, DOOR_HEIGHT)])
     # The storage rooms open wide into each other: the enemy's rounds go through all three.
     out += wall("StorageWestWall", bw, "z", (CORRIDOR_Z + WALL / 2, z1 - WALL), line(WEST_ROOMS_X), Y,
                 [(6.0, 8.0, DOOR_HEIGHT)])
@@ -55,11 +55,12 @@ def floors():
     out = slab_holes("BasementFloor", "BasementFloor", HOUSE_X, HOUSE_Z, (BASEMENT - WALL, BASEMENT), [GRATE_HOLE])
     out += slab_holes("BasementCeiling", "BasementCeiling", (x0 + WALL, x1 - WALL), (z0 + WALL, z1 - WALL),
                       (BASEMENT_CEILING - 0.02, BASEMENT_CEILING), [DOWN_HOLE, SHAFT_HOLE])
-    # The grate's frame: a lip round the hole that a walker feels but steps over.
+    # The grate's frame: a lip round the hole that a walker feels but steps over, open on the
+    # north where the ladder's climber steps off.
     gx0, gx1, gz0, gz1 = GRATE_HOLE
-    out += [block("GrateFrameNorth", "Metal", (gx0, BASEMENT, gz1), (gx1, BASEMENT + 0.04, gz1 + 0.08)),
-            block("GrateFrameWest", "Metal", (gx0 - 0.08, BASEMENT, gz0), (gx0, BASEMENT + 0.04, gz1 + 0.08)),
-            block("GrateFrameEast", "Metal", (gx1, BASEMENT, gz0), (gx1 + 0.08, BASEMENT + 0.04, gz1 + 0.08))]
+    out += [block("GrateFrameSouth", "Metal", (gx0, BASEMENT, gz0 - 0.08), (gx1, BASEMENT + 0.04, gz0)),
+            block("GrateFrameWest", "Metal", (gx0 - 0.08, BASEMENT, gz0 - 0.08), (gx0, BASEMENT + 0.04, gz1)),
+            block("GrateFrameEast", "Metal", (gx1, BASEMENT, gz0 - 0.08), (gx1 + 0.08, BASEMENT + 0.04, gz1))]
     return out
 
 
@@ -121,7 +122,7 @@ def sewer():
     bars.append(block("BarLintel", "Bars", (bx - 0.05, SEWER + DOOR_HEIGHT, door[0]), (bx + 0.05, SEWER + DOOR_HEIGHT + 0.1, door[1])))
     out.append(group("CellBars", bars))
     out.append(block("CellBunk", "Furniture", (tx0, SEWER, tz0), (tx0 + 0.9, SEWER + 0.45, tz0 + 1.9)))
-    out.append(ladder("02Ladder", marker("02Ladder"), BASEMENT - SEWER, 180))
+    out.append(ladder("02Ladder", marker("02Ladder"), BASEMENT - SEWER, 0))
     out += [
         {"name": "SewerLamp", "template": "Lamp", "position": vec(6.0, SEWER_CEILING - 0.3, -2.3)},
         {"name": "CellLamp", "template": "Lamp", "position": vec(-4.0, SEWER_CEILING - 0.3, -2.3)},

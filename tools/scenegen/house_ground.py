@@ -13,6 +13,7 @@ the utility room with the stairs down and the elevator's landing, and the garage
 """
 
 from .common import block, group, outer_wall, renderer, slab_holes, vec, wall
+from .house_templates import moon_spill
 from .house_plan import *  # noqa: F401,F403  the measures
 from .markers import marker
 
@@ -48,15 +49,15 @@ def walls():
     out += outer_wall("WallEast", "z", (z0 + WALL, z1 - WALL), x1, x1 - WALL, Y,
                       [window(0.0, 1.2), window(10.0, 11.2)])
     out += wall("NorthRoomsWall", "Partition", "x", (x0 + WALL, x1 - WALL), line(NORTH_ROOMS_Z), Y,
-                [(-7.8, -5.8, 2.4), (0.0, 1.4, DOOR_HEIGHT), (4.6, 5.8, DOOR_HEIGHT)])
+                [(-7.8, -5.8, 2.4), (0.0, 1.4, DOOR_HEIGHT), (4.5, 5.9, DOOR_HEIGHT)])
     out += wall("CorridorWall", "Partition", "x", (HALL_X + WALL / 2, x1 - WALL), line(CORRIDOR_Z), Y,
-                [(SHAFT_DOOR_X[0], SHAFT_DOOR_X[1], DOOR_HEIGHT), (1.35, 2.75, DOOR_HEIGHT),
+                [(SHAFT_DOOR_X[0], SHAFT_DOOR_X[1], DOOR_HEIGHT), door(marker("utilityDoor")[0]), door(marker("cellarDoor")[0], 1.4),
                  door(marker("garageDoor")[0])])
     out += wall("HallWall", "Partition", "z", (z0 + WALL, CORRIDOR_Z + WALL / 2), line(HALL_X), Y)
     out += wall("LivingDiningWall", "Partition", "z", (NORTH_ROOMS_Z + WALL / 2, z1 - WALL), line(WEST_ROOMS_X), Y,
                 [(8.2, 9.8, DOOR_HEIGHT)])
     out += wall("DiningKitchenWall", "Partition", "z", (NORTH_ROOMS_Z + WALL / 2, z1 - WALL), line(EAST_ROOMS_X),
-                Y, [(9.6, 10.8, DOOR_HEIGHT)])
+                Y, [(9.4, 10.8, DOOR_HEIGHT)])
     out += wall("GarageWall", "Partition", "z", (z0 + WALL, CORRIDOR_Z - WALL / 2), line(GARAGE_X), Y)
     out += shaft_walls("Shaft", Y)
     return out
@@ -97,7 +98,7 @@ def stairs():
     # A solid side to both stairs: an open side is a ledge to navigation, which then keeps its
     # agents a cell further in, and the stairs get too narrow for it.
     sx = UP_STAIRS_X[0]
-    up += [block(f"Balustrade{k:02d}", "Partition", (sx - 0.12, GROUND, UP_STAIRS_START_Z + (k - 1) * TREAD),
+    up += [block(f"Balustrade{k:02d}", "DarkFurniture", (sx - 0.12, GROUND, UP_STAIRS_START_Z + (k - 1) * TREAD),
                  (sx, GROUND + k * RISE + 0.9, UP_STAIRS_START_Z + k * TREAD)) for k in range(1, UP_STEPS + 1)]
     rails = [
         block("StairwellWall", "Partition", (DOWN_STAIRS_X[0] - 0.2, BASEMENT, DOWN_STAIRS_END_Z - 0.1),
@@ -195,6 +196,9 @@ def lamps():
         {"name": "DiningLamp", "template": "Lamp", "position": vec(0.7, top - 0.3, 8.4)},
         {"name": "KitchenLamp", "template": "Lamp", "position": vec(6.0, top, 9.0)},
         {"name": "GarageLamp", "template": "Lamp", "position": vec(4.6, top, 2.2)},
+        moon_spill("MoonLiving", (-7.6, 1.8, 10.9)),
+        moon_spill("MoonDining", (0.7, 1.6, 11.0)),
+        moon_spill("MoonHall", (-8.3, 1.6, -1.9)),
     ]
 
 

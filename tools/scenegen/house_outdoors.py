@@ -21,20 +21,31 @@ STREET_LIGHTS_FAR_X = -31.2
 ROAD_X = (-30.0, -20.0)
 
 
+SHED = (12.0, 16.0, 13.0, 16.5)
+
+
 def ground():
-    lot = slab_holes("Lawn", "Lawn", LOT_X, LOT_Z, (GROUND - 1.0, GROUND), [(*HOUSE_X, *HOUSE_Z)])
+    # Paths are slabs of their own set into the lawn, flush with it: a thin piece laid on top
+    # reads to navigation as something covering the lawn, and a wall foot a little below a
+    # floor's top as covering that floor.
+    down = GROUND - 1.0
     paths = [
-        block("FrontPath", "Paving", (LOT_X[0], GROUND, FRONT_DOOR_Z[0] - 0.2), (HOUSE_X[0] - 1.4, GROUND + 0.02, FRONT_DOOR_Z[1] + 0.2)),
-        block("Porch", "Paving", (HOUSE_X[0] - 1.4, GROUND, FRONT_DOOR_Z[0] - 0.8), (HOUSE_X[0], GROUND + 0.04, FRONT_DOOR_Z[1] + 0.8)),
-        block("Drive", "Paving", (4.0, GROUND, LOT_Z[0]), (8.0, GROUND + 0.02, HOUSE_Z[0])),
-        block("GardenPath", "Paving", (0.1, GROUND, HOUSE_Z[1]), (1.3, GROUND + 0.02, 16.6)),
-        block("Terrace", "Paving", (-1.6, GROUND, HOUSE_Z[1]), (8.6, GROUND + 0.02, HOUSE_Z[1] + 1.6)),
+        block("FrontPath", "Paving", (LOT_X[0], down, FRONT_DOOR_Z[0] - 0.2), (HOUSE_X[0] - 1.4, GROUND, FRONT_DOOR_Z[1] + 0.2)),
+        block("Porch", "Paving", (HOUSE_X[0] - 1.4, down, FRONT_DOOR_Z[0] - 0.8), (HOUSE_X[0], GROUND, FRONT_DOOR_Z[1] + 0.8)),
+        block("Drive", "Paving", (4.0, down, LOT_Z[0]), (8.0, GROUND, HOUSE_Z[0])),
+        block("Terrace", "Paving", (-1.6, down, HOUSE_Z[1]), (8.6, GROUND, HOUSE_Z[1] + 1.6)),
+        block("GardenPath", "Paving", (0.1, down, HOUSE_Z[1] + 1.6), (1.3, GROUND, 16.6)),
+        block("ShedFloor", "GarageFloor", (SHED[0], down, SHED[2]), (SHED[1], GROUND, SHED[3])),
     ]
+    holes = [(*HOUSE_X, *HOUSE_Z)] + [(p["position"][0] - p["scale"][0] / 2, p["position"][0] + p["scale"][0] / 2,
+                                       p["position"][2] - p["scale"][2] / 2, p["position"][2] + p["scale"][2] / 2)
+                                      for p in paths]
+    lot = slab_holes("Lawn", "Lawn", LOT_X, LOT_Z, (down, GROUND), holes)
     street = [
-        block("PavementNear", "Paving", (ROAD_X[1], GROUND - 1.0, STREET_Z[0]), (STREET_X[1], GROUND + 0.02, STREET_Z[1])),
+        block("PavementNear", "Paving", (ROAD_X[1], GROUND - 1.0, STREET_Z[0]), (STREET_X[1], GROUND, STREET_Z[1])),
         # The road lies a kerb lower than the pavements.
         block("Road", "Asphalt", (ROAD_X[0], GROUND - 1.0, STREET_Z[0]), (ROAD_X[1], GROUND - 0.12, STREET_Z[1])),
-        block("PavementFar", "Paving", (STREET_X[0], GROUND - 1.0, STREET_Z[0]), (ROAD_X[0], GROUND + 0.02, STREET_Z[1])),
+        block("PavementFar", "Paving", (STREET_X[0], GROUND - 1.0, STREET_Z[0]), (ROAD_X[0], GROUND, STREET_Z[1])),
     ]
     return lot + paths + street
 
@@ -91,14 +102,13 @@ def garden():
     out.append(block("PoolBasin", "PoolTiles", (px0 + 0.3, GROUND, pz0 + 0.3), (px1 - 0.3, GROUND + 0.1, pz1 - 0.3)))
     out.append(block("PoolWater", "Water", (px0 + 0.3, GROUND + 0.5, pz0 + 0.3), (px1 - 0.3, GROUND + 0.55, pz1 - 0.3)))
     # The pump shed: a doorway in its west wall, the valve on its east wall inside.
-    sx0, sx1, sz0, sz1 = 12.0, 16.0, 13.0, 16.5
+    sx0, sx1, sz0, sz1 = SHED
     sh = (GROUND, GROUND + 2.6)
     out += wall("ShedSouth", "Shed", "x", (sx0, sx1), (sz0, sz0 + WALL), sh)
     out += wall("ShedNorth", "Shed", "x", (sx0, sx1), (sz1 - WALL, sz1), sh)
-    out += wall("ShedWest", "Shed", "z", (sz0 + WALL, sz1 - WALL), (sx0, sx0 + WALL), sh, [(14.15, 15.35, 2.2)])
+    out += wall("ShedWest", "Shed", "z", (sz0 + WALL, sz1 - WALL), (sx0, sx0 + WALL), sh, [(13.95, 15.55, 2.2)])
     out += wall("ShedEast", "Shed", "z", (sz0 + WALL, sz1 - WALL), (sx1 - WALL, sx1), sh)
     out.append(block("ShedRoof", "Roof", (sx0 - 0.2, GROUND + 2.6, sz0 - 0.2), (sx1 + 0.2, GROUND + 2.8, sz1 + 0.2)))
-    out.append(block("ShedFloor", "GarageFloor", (sx0 + WALL, GROUND, sz0 + WALL), (sx1 - WALL, GROUND + 0.02, sz1 - WALL)))
     out.append(block("Pump", "Metal", (14.8, GROUND, 15.6), (15.8, GROUND + 0.8, 16.3)))
     out.append(block("Pipe", "Metal", (15.65, GROUND + 0.8, 15.8), (15.8, GROUND + 1.2, 16.0)))
     # The rabbit hutch by the east fence.

@@ -38,11 +38,11 @@ GARAGE_X = 3.0  # utility | garage, guest room | bathroom
 
 # ---- openings
 DOOR_HEIGHT = 2.3  # the character stands 2.08 m with its skin, 2.38 m lifted over a step
-DOOR_WIDTH = 1.2
+DOOR_WIDTH = 1.4  # navigation keeps agents 0.5 m from walls: the mover's 0.4 and its skin
 WINDOW_SILL = 0.9
 WINDOW_TOP = 2.2
 
-FRONT_DOOR_Z = (2.0, 3.2)  # in the west wall of the hall
+FRONT_DOOR_Z = (1.9, 3.3)  # in the west wall of the hall
 
 # ---- stairs: every rise within the mover's step (0.3) and the navigation's climb (0.4)
 RISE = 0.2
@@ -63,17 +63,19 @@ DOWN_STAIRS_END_Z = DOWN_STAIRS_START_Z - DOWN_STEPS * TREAD
 # ---- the elevator shaft: basement, ground and upper floor; its doors face the corridor
 SHAFT_X = (-3.4, -1.2)
 SHAFT_Z = (1.5, CORRIDOR_Z - WALL / 2)
-SHAFT_DOOR_X = (-2.9, -1.7)
+SHAFT_DOOR_X = (-3.0, -1.6)
 
-# ---- the roof hatch, over the landing by its east wall; the ladder's climber faces east
-HATCH_X = (HALL_X - WALL / 2 - 1.3, HALL_X - WALL / 2 - 0.1)
-HATCH_Z = (1.6, 3.0)
-ROOF_LADDER_X = HALL_X - WALL / 2 - 0.05
-ROOF_LADDER_Z = (HATCH_Z[0] + HATCH_Z[1]) / 2
+# ---- the roof hatch, over the landing's north-west corner. Its ladder stands against the north
+# wall and the climber faces north: a player who wakes facing north walks straight into a ladder
+# that faces the same way.
+ROOF_LADDER_X = -8.0
+ROOF_LADDER_Z = NORTH_ROOMS_Z - WALL / 2 - 0.05
+HATCH_X = (ROOF_LADDER_X - 0.7, ROOF_LADDER_X + 0.7)
+HATCH_Z = (NORTH_ROOMS_Z - WALL / 2 - 1.2, NORTH_ROOMS_Z - WALL / 2)
 
 # ---- the sewer: a tunnel under the south of the house, from the boiler room's grate westwards
-GRATE_X = (6.4, 7.6)
-GRATE_Z = (-2.8, -1.6)
+GRATE_X = (6.3, 7.7)
+GRATE_Z = (-2.9, -1.5)
 TUNNEL_X = (-8.6, 8.4)
 TUNNEL_Z = (-3.6, -1.0)
 CELL_X = (-8.6, -5.4)  # at the west end of the tunnel, behind bars

@@ -88,6 +88,12 @@ def street_light_template():
     }
 
 
+def moon_spill(name, position):
+    """The moonlight that falls in at a window: a faint blue glow just inside it."""
+    return {"name": name, "position": vec(*position), "components": [
+        {"type": "Light", "fields": {"type": "Point", "color": [0.45, 0.55, 0.95, 1], "intensity": 0.5, "range": 4.5}}]}
+
+
 def templates():
     out = {name: static_piece(name, m) for name, m in SOLID.items()}
     out.update({name: static_piece(name, m, collide=False) for name, m in LOOKS.items()})

@@ -4,7 +4,8 @@ study, the bathroom, a guest room and a box room; the flat roof with its parapet
 
   z 11.8 +-----------+-----------+-----------+
          | parents'  |  kids'    |  study    |    north: the garden
-    5.8  +--- ---+-----1---2-----+---  ------+    (3, 4 west and 5 east: the kids' doorways)
+    5.8  +[L]- --+-----1---2-----+---  ------+    (3, 4 west and 5 east: the kids' doorways;
+                                                     [L] the roof ladder)
          | landing   |  corridor (laser)      |
     3.8  | (stairs   +-[lift]-+ guest -+bath--+
          |  head)    | guest room      | bath |
@@ -13,6 +14,7 @@ study, the bathroom, a guest room and a box room; the flat roof with its parapet
 """
 
 from .common import block, group, ladder, outer_wall, slab_holes, vec, wall
+from .house_templates import moon_spill
 from .house_ground import UP_HOLE, SHAFT_HOLE, window, door, line, shaft_walls
 from .house_plan import *  # noqa: F401,F403  the measures
 from .markers import marker
@@ -79,7 +81,7 @@ def furniture():
     u = UPPER
     return [
         # landing
-        block("LandingChest", "DarkFurniture", (-8.8, u, 3.0), (-8.3, u + 0.9, 4.6)),
+        block("LandingChest", "DarkFurniture", (-8.8, u, -1.6), (-8.3, u + 0.9, -0.2)),
         # parents' bedroom: the bed's head against the north wall, a nightstand each side
         block("ParentsBed", "Bedding", (-6.4, u, 9.6), (-4.6, u + 0.55, 11.6)),
         block("ParentsHeadboard", "DarkFurniture", (-6.5, u, 11.5), (-4.5, u + 1.1, 11.6)),
@@ -138,6 +140,10 @@ def lamps():
         {"name": "CorridorLamp", "template": "Lamp", "position": vec(5.0, top, 4.8)},
         {"name": "BedsideLamp", "template": "Lamp", "position": vec(-3.9, UPPER + 0.85, 11.3)},
         {"name": "StudyLamp", "template": "Lamp", "position": vec(8.3, UPPER + 1.2, 10.6)},
+        moon_spill("MoonKids", (0.8, UPPER + 1.6, 11.0)),
+        moon_spill("MoonParents", (-7.8, UPPER + 1.6, 11.0)),
+        moon_spill("MoonBathroom", (8.4, UPPER + 1.6, 1.0)),
+        moon_spill("MoonGuest", (0.0, UPPER + 1.6, -4.1)),
     ]
 
 
@@ -151,16 +157,16 @@ def roof():
     out += wall("ParapetNorth", "Wall", "x", (x0, x1), (z1 - WALL, z1), top)
     out += wall("ParapetWest", "Wall", "z", (z0 + WALL, z1 - WALL), (x0, x0 + WALL), top)
     out += wall("ParapetEast", "Wall", "z", (z0 + WALL, z1 - WALL), (x1 - WALL, x1), top)
-    # A low frame round the hatch, open on the east where the climber steps off.
+    # A low frame round the hatch, open on the north where the climber steps off.
     hx0, hx1, hz0, hz1 = HATCH_HOLE
     out += [
-        block("HatchFrameWest", "Metal", (hx0 - 0.1, ROOF, hz0 - 0.1), (hx0, ROOF + 0.25, hz1 + 0.1)),
+        block("HatchFrameWest", "Metal", (hx0 - 0.1, ROOF, hz0 - 0.1), (hx0, ROOF + 0.25, hz1)),
+        block("HatchFrameEast", "Metal", (hx1, ROOF, hz0 - 0.1), (hx1 + 0.1, ROOF + 0.25, hz1)),
         block("HatchFrameSouth", "Metal", (hx0, ROOF, hz0 - 0.1), (hx1, ROOF + 0.25, hz0)),
-        block("HatchFrameNorth", "Metal", (hx0, ROOF, hz1), (hx1, ROOF + 0.25, hz1 + 0.1)),
         block("Chimney", "Wall", (3.0, ROOF, 8.0), (4.0, ROOF + 1.6, 9.0)),
     ]
-    # Against the landing's east wall, up through the hatch; the climber faces the wall.
-    out.append(ladder("01Ladder", marker("01Ladder"), ROOF - UPPER, 90))
+    # Against the landing's north wall, up through the hatch; the climber faces the wall.
+    out.append(ladder("01Ladder", marker("01Ladder"), ROOF - UPPER, 0))
     return group("Roof", out)
 
 

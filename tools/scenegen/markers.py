@@ -26,6 +26,8 @@ MARKERS = {
     "diningDoor": (0.7, GROUND, _north),  # the sliding glass door to the garden
     "kitchenDoor": (7.1, GROUND, _north),
     "garageDoor": (7.2, GROUND, CORRIDOR_Z),  # from the corridor; a girl guards it
+    "utilityDoor": (0.2, GROUND, CORRIDOR_Z),  # west of the stairs down, which have their own doorway
+    "cellarDoor": (2.05, GROUND, CORRIDOR_Z),  # the head of the stairs down
     "garageShutter": (6.0, GROUND, _south),
     "studyDoor": (6.0, UPPER, NORTH_ROOMS_Z),
     "parentsDoor": (-5.6, UPPER, NORTH_ROOMS_Z),
@@ -111,7 +113,7 @@ MARKERS = {
     "enemyWaypoint6": (7.8, BASEMENT, 5.2),
     # ---- ladders and the elevator's floors, built by the house itself
     "01Ladder": (ROOF_LADDER_X, UPPER, ROOF_LADDER_Z),
-    "02Ladder": ((GRATE_X[0] + GRATE_X[1]) / 2, SEWER, GRATE_Z[0] - 0.05),
+    "02Ladder": ((GRATE_X[0] + GRATE_X[1]) / 2, SEWER, GRATE_Z[1] + 0.05),
     "0": (_shaft[0], BASEMENT, _shaft[1]),
     "1": (_shaft[0], GROUND, _shaft[1]),
     "2": (_shaft[0], UPPER, _shaft[1]),
@@ -149,10 +151,10 @@ ZONES = {
 
 # The girls' routes, one per girl in the order of the player's enemy list.
 PATROLS = {
-    "GroundFloorLoop": [(-6.4, GROUND, 0.0), (-6.4, GROUND, 4.8), (-5.5, GROUND, 9.2), (0.7, GROUND, 8.8),
+    "GroundFloorLoop": [(-6.4, GROUND, 0.0), (-6.4, GROUND, 4.8), (-7.4, GROUND, 9.6), (2.4, GROUND, 8.4),
                         (0.7, GROUND, 4.8), (-2.5, GROUND, 4.8)],
     "UpperCorridor": [(-6.6, UPPER, 0.6), (-6.6, UPPER, 4.8), (2.0, UPPER, 4.8), (8.0, UPPER, 4.8)],
-    "KitchenDining": [(-0.8, GROUND, 7.2), (1.5, GROUND, 10.6), (6.0, GROUND, 10.4), (6.8, GROUND, 7.2)],
+    "KitchenDining": [(-0.8, GROUND, 7.2), (1.5, GROUND, 10.6), (6.0, GROUND, 10.4), (7.2, GROUND, 7.0)],
     "GarageGuard": [(7.2, GROUND, 4.9), (4.6, GROUND, 4.9)],
     "GardenPath": [(0.7, GROUND, 14.0), (-7.0, GROUND, 16.0), (-7.0, GROUND, 26.0), (8.0, GROUND, 26.5),
                    (9.0, GROUND, 16.0)],

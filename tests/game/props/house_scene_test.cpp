@@ -16,83 +16,12 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_service.h"
-#include "game/openables/interact.h"
 #include "game/player/player_control.h"
 #include "game/props/platform_mover.h"
-#include "support/world.h"
+#include "house_fixture.h"
 
 namespace nh::test {
 namespace {
-
-// Below this the girls lose sight of the player.
-constexpr float kHiddenBelow = -4.9f;
-
-// Walks its character at a steady velocity under gravity, the way the player walks with the
-// stick held.
-struct Walker : Behaviour {
-    Vec3 velocity{0};
-    float fall = 0;
-    void Update() override {
-        auto* cc = getComponent<CharacterController>();
-        const float dt = Runtime::current().deltaTime();
-        fall = cc->isGrounded() ? -1.0f : fall - 9.81f * dt;
-        cc->Move(Vec3(velocity.x, fall, velocity.z) * dt);
-    }
-};
-
-class HouseScene : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { content::registerAllComponents(); }
-
-    void SetUp() override {
-        world.runtime.addService(std::make_unique<PhysicsService>());
-        nav = world.runtime.addService(std::make_unique<NavigationService>());
-        const std::string scenes = std::string(NH_SOURCE_DIR) + "/scenes";
-        content::SceneLoader loader(world.runtime, scenes + "/templates");
-        content::LoadErrors errors;
-        ASSERT_TRUE(loader.loadFile(scenes + "/game.json", errors)) << errors.text();
-        for (auto* r : world.runtime.roots())
-            if (r->name == "Player") player = r;
-        ASSERT_TRUE(player);
-        // The walks below move the player's body themselves.
-        player->getComponent<PlayerControl>()->setEnabled(false);
-        for (auto* r : std::vector<GameObject*>(world.runtime.roots())) world.runtime.bringToLife(r);
-        world.step();
-    }
-
-    // Unbolts and unlocks every door and swings it open, as a player who has been round the house.
-    void openEveryDoor() {
-        auto doors = world.runtime.findObjectsOfType<Interact>();
-        for (Interact* i : doors)
-            if (i->gameObject()->name == "Bolt") i->Toggle();
-        for (Interact* i : doors) {
-            if (i->type != Interact::Type::Vertical) continue;
-            i->lockedWith.reset();
-            i->Toggle();
-            i->Toggle();
-            ASSERT_EQ(i->state, Interact::State::Open) << i->gameObject()->path();
-        }
-        world.run(4);
-    }
-
-    // Places the player's body, walks it for `seconds` and says where it ended.
-    Vec3 walk(const Vec3& from, const Vec3& velocity, double seconds) {
-        auto* walker = player->getComponent<Walker>();
-        if (!walker) walker = player->addComponent<Walker>();
-        player->transform().setPosition(from);
-        walker->velocity = velocity;
-        walker->fall = 0;
-        world.run(seconds);
-        walker->velocity = Vec3(0);
-        return player->transform().position();
-    }
-
-    World world;
-    NavigationService* nav = nullptr;
-    GameObject* player = nullptr;
-};
-
-constexpr float kWalk = 2.925f; // full stick: 1.3 x 2.25 units a second
 
 TEST_F(HouseScene, ACharacterOfThePlayersSizeGetsEverywhereOnFoot) {
     struct Case {
@@ -112,7 +41,6 @@ TEST_F(HouseScene, ACharacterOfThePlayersSizeGetsEverywhereOnFoot) {
         {"down the stairs into the basement", {2.1f, 0.08f, 3.6f}, {0, 0, -kWalk}, 3, 2, -1.5f, -2.92f},
         {"through the grate into the sewer", {7, -2.92f, -0.6f}, {0, 0, -kWalk}, 2, 2, -2.2f, -5.92f},
     };
-    openEveryDoor();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Vec3 end = walk(c.from, c.velocity, c.seconds);
@@ -127,9 +55,7 @@ TEST_F(HouseScene, ACharacterOfThePlayersSizeGetsEverywhereOnFoot) {
 }
 
 TEST_F(HouseScene, NavigationJoinsTheStoreysButNotTheRoof) {
-    auto* settings = world.runtime.findObjectOfType<content::NavMeshSettings>(true);
-    ASSERT_TRUE(settings);
-    ASSERT_TRUE(nav->bake(content::staticColliderGeometry(world.runtime), settings->buildSettings()));
+    bake();
     struct Case {
         const char* what;
         Vec3 to;
@@ -192,10 +118,7 @@ TEST_F(HouseScene, MovingPlatformsCarryRidersWithoutScalingThem) {
 TEST_F(HouseScene, ItemsAndDropSpotsCanBeAimedAt) {
     for (const char* tag : {"Item", "Hint"}) {
         SCOPED_TRACE(tag);
-        // Drop spots and the items the keypad and the bell hand over start hidden.
-        std::vector<GameObject*> tagged;
-        for (GameObject* o : world.runtime.allObjects(true))
-            if (o->compareTag(tag)) tagged.push_back(o);
+        const auto tagged = world.runtime.findAllWithTag(tag);
         EXPECT_GE(tagged.size(), 2u);
         for (GameObject* o : tagged) {
             SCOPED_TRACE(o->path());
