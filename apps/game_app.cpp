@@ -32,7 +32,6 @@
 #include "engine/ui/fixed_joystick.h"
 #include "engine/ui/ui_commands.h"
 #include "engine/ui/ui_service.h"
-#include <SDL_events.h>
 
 namespace nh::app {
 

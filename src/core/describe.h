@@ -364,8 +364,9 @@ template <class T> void registerComponent() {
 #define NH_CALL(member) call(#member, &Self::member)
 
 // An enumeration nested in a component with the names that scene files and dumps use, written
-// once: NH_ENUM(Type, Horizontal, Linear, Vertical). Values count from 0 in order. Messages name
-// it after its component ("Light.Type"), read when the component registers.
+// once: NH_ENUM(Type, Horizontal, Linear, Vertical). Values count from 0 in order, or on from a
+// plain number written out (Alert = 5); negative ones have no name. Messages name the enum after
+// its component ("Light.Type"), read when the component registers.
 #define NH_ENUM(Name, ...)                                                                                   \
     enum class Name : int32_t { __VA_ARGS__ };                                                               \
     friend const nh::EnumInfo& describeEnum(Name) {                                                          \
