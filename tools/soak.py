@@ -110,7 +110,9 @@ def main():
                LP_NUM_THREADS="2", NIGHTHOUSE_CACHE=os.path.join(folder, "cache"))
     # A small quarantine, so freed memory held back by the address sanitizer does not read as growth.
     env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":quarantine_size_mb=16"
-    cmd = [exe, "--headless", "--scene", "2", "--difficulty", "4", "--seed", str(args.seed), "--seconds",
+    # Lives enough that the run stays in the game scene however often the girls catch the player.
+    cmd = [exe, "--headless", "--scene", "2", "--difficulty", "4", "--lives", "100000", "--seed", str(args.seed),
+           "--seconds",
            str(seconds), "--script", script_path, "--settings", os.path.join(folder, "settings.txt")]
     print("soak:", " ".join(cmd[1:]), flush=True)
     started = time.time()
@@ -159,6 +161,10 @@ def main():
     print("  sim min   objects   RSS MB")
     for at, objects, rss in samples:
         print(f"  {at / 60:7.2f}   {objects if objects is not None else '-':>7}   {rss if rss is not None else float('nan'):6.1f}")
+    missing = [s[0] for s in samples if s[1] is None]
+    if missing:
+        problems.append(f"no state dumped at {len(missing)} of {len(samples)} sample times, from minute "
+                        f"{missing[0] / 60:.2f}: the run ended early")
     measured = [s for s in samples if s[1] is not None and s[2] is not None]
     if len(measured) >= 4:
         half = measured[: len(measured) // 2]
