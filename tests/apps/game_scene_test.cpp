@@ -117,19 +117,21 @@ TEST_F(GameSceneTest, TheFadeCoversTheHudOfAReloadedGameScene) {
     EXPECT_GT(panel.a, 0.5f);
     size_t panelAt = items.size();
     for (size_t i = 0; i < items.size(); ++i)
-        if (auto* q = std::get_if<nh::UiQuad>(&items[i].item); q && q->color.a == panel.a && q->color.r == panel.r)
+        if (auto* q = std::get_if<nh::UiQuad>(&items[i].item);
+            q && q->color.a == panel.a && q->color.r == panel.r)
             panelAt = i;
     ASSERT_LT(panelAt, items.size());
     bool objectives = false;
     for (size_t i = 0; i < panelAt; ++i)
-        if (auto* t = std::get_if<nh::UiText>(&items[i].item)) objectives = objectives || t->text == "Objectives";
+        if (auto* t = std::get_if<nh::UiText>(&items[i].item))
+            objectives = objectives || t->text == "Objectives";
     EXPECT_TRUE(objectives) << "the objective list is drawn, under the panel";
     for (size_t i = panelAt + 1; i < items.size(); ++i)
         if (auto* t = std::get_if<nh::UiText>(&items[i].item)) EXPECT_NE(t->text, "Objectives");
 }
 
 // The real game at difficulty 4 played twice with one seed and one script: walking, looking,
-// pressing and opening the settings give the same dumps, byte for byte.
+// pressing and pausing give the same dumps, byte for byte.
 TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
     std::ofstream(dir / "play.script") << "at 0.5 joystick 0.4 1\n"
                                           "at 1.0 touch down 1 900 400\n"
@@ -138,7 +140,7 @@ TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
                                           "at 1.3 touch up 1\n"
                                           "at 1.5 click /Canvas/MainControls/InteractionButton\n"
                                           "at 2.0 joystick -1 0.3\n"
-                                          "at 2.5 click /Canvas/MainControls/SettingsButton\n"
+                                          "at 2.5 click /Canvas/MainControls/PauseButton\n"
                                           "at 3.0 click /Canvas/SettingsPanel/CloseButton\n"
                                           "at 3.2 dump \"" +
                                               path("mid.json") +
