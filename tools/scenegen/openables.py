@@ -54,10 +54,14 @@ def source():
 MOVING = {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}
 
 
-def doorway(height, width):
-    """Keeps the girls out of the doorway while the leaf stands closed; the box reaches through the
-    wall on both sides."""
-    return {"type": "NavMeshObstacle", "fields": {"doorway": True, "size": vec(0.8, height, width)}}
+def doorway(height, width, pushed):
+    """The door on the girls' navigation: a girl on her way pushes an unlocked door open as the
+    player does; a locked one (or one that needs another open first) keeps her out of its
+    doorway while it stands closed. The box reaches through the wall on both sides."""
+    fields = {"doorway": True, "size": vec(0.8, height, width)}
+    if pushed:
+        fields["pushMessage"] = "Toggle"
+    return {"type": "NavMeshObstacle", "fields": fields}
 
 
 def interact(kind, sounds=None, **fields):
@@ -93,7 +97,8 @@ def hinged_door(name, mark, locked_with=None, required_open=None, height=2.45):
         "name": name,
         "tag": "Interact",
         "position": vec(0, height / 2, w / 2),
-        "components": [box_collider((0.05, height, w)), MOVING, interact("Vertical", **fields), doorway(height, w)],
+        "components": [box_collider((0.05, height, w)), MOVING, interact("Vertical", **fields),
+                       doorway(height, w, pushed=not locked_with and not required_open)],
         "children": [
             visual("Panel", (0, 0, 0), (0.05, height, w)),
             visual("PanelTop", (0, height * 0.22, 0), (0.06, height * 0.3, w * 0.7), material="DoorWoodDark"),
