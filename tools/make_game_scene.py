@@ -47,28 +47,6 @@ def girl_template():
 TEMPLATE_FILES = {**house.templates(), "Girl": girl_template()}
 
 
-def items():
-    def at(name, size, dy=0.0):
-        x, y, z = marker(name)
-        return on_top(y + dy, size, x, z)
-
-    things = [
-        thing("Fuse", "Item", "ItemMetal", on_top(GROUND + 0.9, (0.2, 0.2, 0.2), -8.55, -0.3), (0.2, 0.2, 0.2)),
-        thing("Key", "Item", "ItemYellow", on_top(GROUND + 0.76, (0.14, 0.03, 0.06), 1.2, 8.0), (0.14, 0.03, 0.06)),
-        thing("JerryCan", "Item", "ItemRed", at("jerryCan1", (0.3, 0.4, 0.18)), (0.3, 0.4, 0.18)),
-        thing("OldMedicine", "Item", "ItemGlass", at("oldJar", (0.1, 0.14, 0.1)), (0.1, 0.14, 0.1)),
-        thing("Crowbar", "Item", "ItemMetal", on_top(BASEMENT + 0.9, (0.9, 0.05, 0.05), -6.0, -4.2),
-              (0.9, 0.05, 0.05)),
-        thing("JarPills", "Item", "ItemGlass", on_top(BASEMENT + 1.9, (0.12, 0.16, 0.12), -6.0, 8.05),
-              (0.12, 0.16, 0.12)),
-    ]
-    spots = [
-        thing("JarSpot", "Hint", "HintSpot", at("pillJarSpot", (0.2, 0.02, 0.2)), (0.2, 0.02, 0.2)),
-        thing("BombSpot", "Hint", "HintSpot", at("bombSpot", (1.0, 0.02, 1.0)), (1.0, 0.02, 1.0)),
-    ]
-    return [group("Items", things), group("Hints", spots)]
-
-
 # ---- the player and the interface
 
 
@@ -102,11 +80,12 @@ def player():
             "inventory": "/Player/cameraPapa/Main Camera/Inventory",
             "cursor": ["CrosshairGameOver", "Crosshair"],
             "surfaceSound": ["ladderStep0", "ladderStep1", "ladderStep2", "ladderStep3"],
-            "itemSound": ["itemMetal", "itemWood", "itemPlastic", "itemGlass", "itemPaper"],
+            "itemSound": ["itemWood", "itemCeramic", "itemGlass", "itemMetal", "itemSmall"],
             "gameOverSound": "gameOver",
             "takeSound": "takeItem",
             "fixedJoystick": "/Canvas/MainControls/Joystick",
             "interactionButton": "/Canvas/MainControls/InteractionButton",
+            "keyPadUI": "/KeyPadCanvas/KeyPadPanel",
             "mainControlUI": "/Canvas/MainControls",
             "jerryCanIcon": "/Canvas/JerryCanIcon",
             "cameraPapa": "/Player/cameraPapa",
@@ -245,7 +224,7 @@ def scene():
                 "agentRadius": 0.5, "agentHeight": 1.8, "agentMaxClimb": 0.4, "agentMaxSlope": 45,
                 "cellSize": 0.1, "cellHeight": 0.2}}]},
             sound_manager(),
-        ] + house.objects() + items() + [
+        ] + house.objects() + [
             enemies(),
             player(),
             canvas(),

@@ -67,6 +67,22 @@ const Surface kSurfaces[] = {
     {"ItemGlass", {0.55f, 0.75f, 0.65f, 0.6f}, nullptr, {1, 1}, Blend::Alpha},
     // Drop spots: a faint glow where a carried thing goes.
     {"HintSpot", {0.95f, 0.9f, 0.55f, 0.3f}, nullptr, {1, 1}, Blend::Alpha, false},
+    // Doors, furniture fittings and the keypad.
+    {"DoorWood", {0.42f, 0.28f, 0.18f, 1}, "Wood", {1, 2}},
+    {"DoorWoodDark", {0.3f, 0.19f, 0.12f, 1}, "Wood", {1, 1}},
+    {"Brass", {0.78f, 0.62f, 0.3f, 1}},
+    {"SteelDark", {0.25f, 0.26f, 0.28f, 1}},
+    {"KeypadPlastic", {0.1f, 0.1f, 0.11f, 1}},
+    {"KeypadKey", {0.55f, 0.56f, 0.58f, 1}},
+    {"KeypadGlow", {0.3f, 0.95f, 0.45f, 1}, nullptr, {1, 1}, Blend::Opaque, false},
+    {"ToyPaint", {0.55f, 0.18f, 0.2f, 1}, "Wood", {1, 1}},
+    {"DollPorcelain", {0.92f, 0.88f, 0.84f, 1}},
+    {"DollEye", {0.02f, 0.02f, 0.02f, 1}},
+    {"FuseCeramic", {0.9f, 0.88f, 0.82f, 1}},
+    {"DiaryLeather", {0.32f, 0.12f, 0.1f, 1}},
+    {"Plush", {0.5f, 0.36f, 0.24f, 1}, "Noise", {2, 2}},
+    {"CandleFlame", {1, 0.75f, 0.35f, 1}, nullptr, {1, 1}, Blend::Opaque, false},
+    {"BombLight", {1, 0.1f, 0.05f, 1}, nullptr, {1, 1}, Blend::Opaque, false},
     {"GirlDress", {0.8f, 0.78f, 0.76f, 1}},
     {"GirlHair", {0.05f, 0.04f, 0.04f, 1}},
     // The quad just in front of the main camera starts clear; the camera fade paints it black.

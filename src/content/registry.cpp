@@ -1,7 +1,9 @@
 #include "content/registry.h"
 
+#include "content/front_end_assets.h"
 #include "content/game_materials.h"
 #include "content/game_sounds.h"
+#include "content/narration.h"
 #include "content/scene_navigation.h"
 #include "content/scene_placeholder.h"
 #include "core/core_components.h"
@@ -9,13 +11,14 @@
 #include "engine/anim/anim_components.h"
 #include "engine/anim/animation_assets.h"
 #include "engine/audio/audio_components.h"
+#include "engine/nav/nav_components.h"
 #include "engine/physics/register_physics.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
-#include "engine/nav/nav_components.h"
 #include "game/audio/sound_components.h"
 #include "game/flow/flow_components.h"
+#include "game/openables/openables_components.h"
 #include "game/player/player_components.h"
 #include "game/props/props_components.h"
 
@@ -31,6 +34,7 @@ void registerAllComponents() {
     registerRenderComponents();
     registerRenderAssets();
     registerGameMaterials();
+    registerFrontEndAssets();
     registerAnimComponents();
     registerAnimationAssets();
     registerUiComponents();
@@ -38,9 +42,11 @@ void registerAllComponents() {
     registerPhysicsComponents();
     registerNavComponents();
     registerGameSounds();
+    registerNarration();
     registerFlowComponents();
     registerSoundComponents();
     registerPlayerComponents();
+    registerOpenablesComponents();
     registerPropsComponents();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "core/random.h"
 #include "core/runtime.h"
 #include "core/time.h"
+#include "support/log_recorder.h"
 
 namespace nh::test {
 namespace {
@@ -18,6 +20,8 @@ namespace {
 // Walks forward at `speed`, turns on "Turn", wanders a random amount each second, pauses the
 // game on "Pause" and quits on "Leave": enough to see a script act in a dump.
 class Walker : public Behaviour {
+    NH_COMPONENT(Walker);
+
 public:
     float speed = 1;
     int turns = 0;
@@ -42,13 +46,13 @@ public:
         }
     }
     static void Describe(ComponentInfo<Walker>& c) {
-        c.field("speed", &Walker::speed)
-            .field("turns", &Walker::turns)
-            .field("wander", &Walker::wander)
-            .field("paused", &Walker::paused)
-            .message("Turn", &Walker::Turn)
-            .message("SetSpeed", &Walker::SetSpeed)
-            .message("Pause", &Walker::Pause);
+        c.NH_FIELD(speed)
+            .NH_FIELD(turns)
+            .NH_FIELD(wander)
+            .NH_FIELD(paused)
+            .NH_MESSAGE(Turn)
+            .NH_MESSAGE(SetSpeed)
+            .NH_MESSAGE(Pause);
     }
 };
 
@@ -61,6 +65,7 @@ protected:
         write("scene.json", R"({"objects": [{"name": "Walker", "position": [0, 0, 0],
             "components": [{"type": "Walker", "fields": {"speed": 1.0}}]}]})");
     }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string path(const std::string& name) { return (dir / name).string(); }
     void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
     std::string read(const std::string& name) {
@@ -77,8 +82,13 @@ protected:
         return game.runHeadless();
     }
     std::vector<std::string> base() {
-        return {"--headless", "--scene-file", (dir / "scene.json").string(), "--settings",
-                (dir / "settings.txt").string(), "--seed", "7"};
+        return {"--headless",
+                "--scene-file",
+                (dir / "scene.json").string(),
+                "--settings",
+                (dir / "settings.txt").string(),
+                "--seed",
+                "7"};
     }
     std::filesystem::path dir;
 };
@@ -87,11 +97,14 @@ TEST_F(RunnerTest, ScriptActsOnTheSceneAndTheDumpShowsIt) {
     write("walk.script", "# speed up, turn, pause for a second of real time, then look\n"
                          "at 0.5 send /Walker SetSpeed 2.0\n"
                          "at 1.0 send /Walker Turn\n"
-                         "at 1.0 dump \"" + path("mid.json") + "\"\n"
-                         "at 1.5 send /Walker Pause true\n"
-                         "at 2.5 send /Walker Pause false\n");
+                         "at 1.0 dump \"" +
+                             path("mid.json") +
+                             "\"\n"
+                             "at 1.5 send /Walker Pause true\n"
+                             "at 2.5 send /Walker Pause false\n");
     auto args = base();
-    for (const std::string& a : std::vector<std::string>{"--seconds", "3", "--script", path("walk.script"), "--dump", path("end.json")})
+    for (const std::string& a : std::vector<std::string>{"--seconds", "3", "--script", path("walk.script"),
+                                                         "--dump", path("end.json")})
         args.push_back(a);
     ASSERT_EQ(run(args), 0);
 
@@ -117,7 +130,8 @@ TEST_F(RunnerTest, SameSeedAndScriptGiveTheSameDump) {
     auto runOnce = [&](const std::string& dumpName, const std::string& seed) {
         auto args = base();
         args[6] = seed;
-        for (const std::string& a : std::vector<std::string>{"--seconds", "4", "--script", path("s.script")}) args.push_back(a);
+        for (const std::string& a : std::vector<std::string>{"--seconds", "4", "--script", path("s.script")})
+            args.push_back(a);
         args.push_back("--dump");
         args.push_back((dir / dumpName).string());
         EXPECT_EQ(run(args), 0);
@@ -143,10 +157,78 @@ TEST_F(RunnerTest, BadInputsStopTheRunWithAnError) {
     EXPECT_NE(run(badScript), 0);
 }
 
+// What a run cannot do is an error and exit status 1, never a crash or a silent success.
+TEST_F(RunnerTest, FailuresOfTheRunAreReportedAndExitOne) {
+    struct Case {
+        std::string name;
+        std::string scene; // empty: the walker scene
+        std::string script;
+        std::string logged;
+    };
+    const std::string missing = (dir / "no such folder" / "x.json").string();
+    const std::vector<Case> cases = {
+        {"a number beyond a double", "{\"objects\": [\n{\"name\": \"A\", \"position\": [1e400, 0, 0]}]}", "",
+         "num.json:2: malformed JSON: number overflow parsing '1e400'"},
+        {"a dump that cannot be written", "", "at 0.1 dump \"" + missing + "\"\n",
+         "script line 1: cannot write the dump " + missing},
+        {"a screenshot that cannot be written", "", "at 0.1 screenshot \"" + missing + ".png\"\n",
+         "script line 1: no screenshot " + missing + ".png"},
+    };
+    for (const Case& c : cases) {
+        test::LogRecorder log;
+        auto args = base();
+        if (!c.scene.empty()) {
+            write("num.json", c.scene);
+            args[2] = path("num.json");
+        }
+        if (!c.script.empty()) {
+            write("c.script", c.script);
+            args.push_back("--script");
+            args.push_back(path("c.script"));
+        }
+        args.push_back("--seconds");
+        args.push_back("0.5");
+        EXPECT_EQ(run(args), 1) << c.name;
+        EXPECT_TRUE(log.contains(c.logged)) << c.name;
+    }
+}
+
+TEST_F(RunnerTest, ASendThatNothingHandlesIsWarned) {
+    write("s.script", "at 0.1 send /Walker Trun\nat 0.2 send /Walker Turn\n");
+    test::LogRecorder log;
+    auto args = base();
+    for (const std::string& a : std::vector<std::string>{"--seconds", "0.5", "--script", path("s.script")}) args.push_back(a);
+    ASSERT_EQ(run(args), 0);
+    EXPECT_TRUE(log.contains("script line 1: nothing at /Walker handles \"Trun\""));
+    EXPECT_EQ(log.count(LogLevel::Warning), 1) << "a handled message says nothing";
+}
+
+// The baked navigation mesh goes to the cache folder, never beside the scene files.
+TEST_F(RunnerTest, TheNavigationCacheStaysOutOfTheScenesFolder) {
+    write("nav.json", R"({"objects": [
+        {"name": "Nav", "components": [{"type": "NavMeshSettings"}]},
+        {"name": "Floor", "components": [{"type": "BoxCollider", "fields": {"size": [10, 0.2, 10]}}]}]})");
+    const std::string cache = path("cache");
+    const char* before = std::getenv("NIGHTHOUSE_CACHE");
+    const std::string saved = before ? before : "";
+    ::setenv("NIGHTHOUSE_CACHE", cache.c_str(), 1);
+    auto args = base();
+    args[2] = path("nav.json");
+    args.push_back("--frames");
+    args.push_back("1");
+    EXPECT_EQ(run(args), 0);
+    if (before) ::setenv("NIGHTHOUSE_CACHE", saved.c_str(), 1);
+    else ::unsetenv("NIGHTHOUSE_CACHE");
+    EXPECT_TRUE(std::filesystem::exists(cache + "/scene_0.navmesh"));
+    for (auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_NE(entry.path().extension(), ".navmesh") << entry.path();
+}
+
 TEST_F(RunnerTest, QuitEndsTheRun) {
     write("q.script", "at 0.25 quit\n");
     auto args = base();
-    for (const std::string& a : std::vector<std::string>{"--seconds", "10", "--script", path("q.script"), "--dump", path("q.json")})
+    for (const std::string& a :
+         std::vector<std::string>{"--seconds", "10", "--script", path("q.script"), "--dump", path("q.json")})
         args.push_back(a);
     ASSERT_EQ(run(args), 0);
     EXPECT_NEAR(nlohmann::json::parse(read("q.json"))["unscaledTime"].get<double>(), 0.25, 0.02);

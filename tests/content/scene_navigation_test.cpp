@@ -42,6 +42,7 @@ struct SceneNavigationTest : ::testing::Test {
             return ok;
         });
     }
+    void TearDown() override { std::filesystem::remove_all(cache); }
     std::string cache;
     test::World world;
 };

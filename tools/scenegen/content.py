@@ -6,7 +6,7 @@ to MODULES below.
 
 import importlib
 
-MODULES = []
+MODULES = ["menu", "openables", "items"]
 
 
 def _modules():

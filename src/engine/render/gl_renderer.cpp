@@ -167,6 +167,32 @@ struct GlRenderer::Impl {
         ++stats.objects;
     }
 
+    // A world-space canvas in the blended queue: its interface geometry in the canvas's plane,
+    // depth-tested against the scene.
+    void drawCanvas(const FramePlan& plan, const CameraPass& pass, const DrawItem& d) {
+        const WorldCanvasDraw& c = plan.canvases[size_t(d.canvas)];
+        sprites.clear();
+        runs.clear();
+        buildUiGeometry(c.items, FontAtlas::shared(), sprites, runs);
+        if (runs.empty()) return;
+        uploadSprites();
+        gl.UseProgram(programs.sprite.id);
+        current = nullptr;
+        const Mat4 matrix = pass.projection * pass.view * d.model;
+        gl.UniformMatrix4fv(programs.sprite.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
+        gl.Uniform1i(programs.sprite.texture, 0);
+        gl.ActiveTexture(GL_TEXTURE0);
+        setBlend(Material::Blend::Alpha);
+        gl.BindVertexArray(spriteVao);
+        for (const SpriteRun& r : runs) {
+            if (r.count == 0) continue;
+            gl.BindTexture(GL_TEXTURE_2D, r.texture ? resources->texture(r.texture) : resources->white());
+            gl.DrawArrays(GL_TRIANGLES, GLint(r.first), GLsizei(r.count));
+            ++stats.drawCalls;
+        }
+        ++stats.objects;
+    }
+
     void drawPass(const FramePlan& plan, const CameraPass& pass) {
         const PixelRect& v = pass.viewport;
         gl.Viewport(v.x, v.y, v.width, v.height);
@@ -194,6 +220,10 @@ struct GlRenderer::Impl {
         for (const DrawItem& d : pass.transparent) {
             if (d.text) {
                 drawText(pass, d);
+                continue;
+            }
+            if (d.canvas >= 0) {
+                drawCanvas(plan, pass, d);
                 continue;
             }
             setBlend(d.material->blend);

@@ -8,6 +8,8 @@
 namespace nh {
 
 class RectTransform : public Component {
+    NH_COMPONENT(RectTransform);
+
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -23,5 +25,11 @@ public:
 
     static void Describe(ComponentInfo<RectTransform>& c);
 };
+
+// Moves an interface object under another parent, on another canvas perhaps, so that it keeps
+// its rectangle and its text size on the screen as it is now: its rect transform (added when it
+// has none) and local scale are worked out again for the new parent's frame. Anchors and pivot
+// stay. Off the screen (either side not under a screen-space canvas) it is a plain re-parent.
+void setParentKeepingScreenRect(GameObject& obj, Transform* parent);
 
 } // namespace nh

@@ -45,7 +45,7 @@ std::string knownMessages(const TypeInfo& t) {
 
 // The argument for an operation taking argument kind `kind`.
 bool chooseArgument(const UiCall& call, int kind, const MessageArg& eventValue, MessageArg& out,
-                    std::string& error) {
+                    std::string& error, const MessageArg& defaultArg = {}) {
     if (kind == 0) {
         if (!call.argument.empty()) {
             error = call.method + " takes no argument, but the call gives \"" + call.argument + "\"";
@@ -64,13 +64,35 @@ bool chooseArgument(const UiCall& call, int kind, const MessageArg& eventValue, 
         out = eventValue;
         return true;
     }
+    if (int(defaultArg.index()) == kind) {
+        out = defaultArg;
+        return true;
+    }
     error = call.method + " takes " + argKindName(size_t(kind)) + " and the call gives no \"argument\"";
     return false;
 }
 
-const MessageInfo kSetActive{"SetActive", 1, nullptr};
+const MessageInfo kSetActive{"SetActive", 1, nullptr, {}};
 
 } // namespace
+
+bool UiCall::Check(const UiCall& call, std::string& error) {
+    if (call.component == "GameObject") {
+        if (call.method == "SetActive") return true;
+        error = "GameObject has only SetActive, not \"" + call.method + "\"";
+        return false;
+    }
+    const TypeInfo* type = TypeRegistry::instance().find(call.component);
+    if (!type) {
+        error = "unknown component \"" + call.component + "\"";
+        return false;
+    }
+    if (!type->message(call.method)) {
+        error = "no operation \"" + call.method + "\" on " + call.component + " (" + knownMessages(*type) + ")";
+        return false;
+    }
+    return true;
+}
 
 bool bindUiCall(const UiCall& call, const MessageArg& eventValue, BoundUiCall& out, std::string& error) {
     out = {};
@@ -107,7 +129,7 @@ bool bindUiCall(const UiCall& call, const MessageArg& eventValue, BoundUiCall& o
     out.receiver = receiver;
     out.object = target;
     out.message = message;
-    return chooseArgument(call, message->argIndex, eventValue, out.arg, error);
+    return chooseArgument(call, message->argIndex, eventValue, out.arg, error, message->defaultArg);
 }
 
 void runBoundUiCall(const BoundUiCall& call) {

@@ -1,6 +1,9 @@
 #include "game/flow/deactive_me.h"
 
 #include "core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "game/flow/fade_controller.h"
+#include "engine/ui/rect_transform.h"
 
 using namespace nh;
 
@@ -12,11 +15,14 @@ void deactiveMe::OnEnable() {
     }
 }
 
-void deactiveMe::sleep() { gameObject()->setActive(false); }
+void deactiveMe::sleep() {
+    gameObject()->setActive(false);
+}
 
 void deactiveMe::changePapa() {
-    GameObject* canvas = GameObject::find("/FadeControllerObject/FadeCnavas");
+    Canvas* canvas = FadeController::canvas();
     if (!canvas) return;
-    transform().setParent(&canvas->transform());
+    // The fader's canvas scales differently from the scene's: keep the line where it was shown.
+    setParentKeepingScreenRect(*gameObject(), &canvas->transform());
     transform().setAsLastSibling();
 }

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/fixed_joystick.h"
+#include "game/openables/interact.h"
 #include "game/player/functions.h"
 #include "game/player/player_control.h"
 
@@ -68,9 +69,9 @@ void PlayerControl::doorPush() {
     if (door->compareTag("Interact") && isPushableAjarDoor(*door)) door->sendMessage("Toggle");
 }
 
-bool PlayerControl::isPushableAjarDoor(GameObject&) const {
-    // Filled in with the openable objects: true for an Interact of kind Vertical in state Ajar.
-    return false;
+bool PlayerControl::isPushableAjarDoor(GameObject& door) const {
+    auto* i = door.getComponent<Interact>();
+    return i && i->type == Interact::Type::Vertical && i->state == Interact::State::Ajar;
 }
 
 void PlayerControl::cameraBobAndLadderSteps() {

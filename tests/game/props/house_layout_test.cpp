@@ -75,6 +75,7 @@ protected:
     void SetUp() override {
         load();
         bake();
+        openEveryDoor();
         spawn = player->transform().position();
     }
 
