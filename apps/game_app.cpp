@@ -38,10 +38,14 @@ namespace nh::app {
 std::string defaultCacheFolder() {
     // Baked data goes beside the user's other caches, never into the scenes folder.
     std::string dir;
-    if (const char* env = std::getenv("NIGHTHOUSE_CACHE"); env && *env) dir = env;
-    else if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) dir = std::string(xdg) + "/nighthouse";
-    else if (const char* home = std::getenv("HOME"); home && *home) dir = std::string(home) + "/.cache/nighthouse";
-    else return {};
+    if (const char* env = std::getenv("NIGHTHOUSE_CACHE"); env && *env)
+        dir = env;
+    else if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        dir = std::string(xdg) + "/nighthouse";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        dir = std::string(home) + "/.cache/nighthouse";
+    else
+        return {};
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return ec ? std::string() : dir;

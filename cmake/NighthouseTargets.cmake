@@ -33,6 +33,14 @@ function(nh_private_libs out)
   set(${out} "${libs}" PARENT_SCOPE)
 endfunction()
 
+# nh_sanitizer_defaults(TARGET): a sanitized executable gets the project's sanitizer options and
+# leak suppressions built in, so it runs the same under ctest, from a script or by hand.
+function(nh_sanitizer_defaults target)
+  if(NH_SANITIZE OR NH_FUZZ)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
+  endif()
+endfunction()
+
 # nh_test(NAME DIR LIBS...): one test executable from every test file of a folder.
 function(nh_test name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -41,6 +49,7 @@ function(nh_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  nh_sanitizer_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE NH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                             NH_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scenegen.common import *  # noqa: F401,F403  the building blocks
 from scenegen import content  # noqa: E402  one module per game subsystem
+from scenegen import output  # noqa: E402  where the files go, --check and the registry check
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, "scenes")
@@ -30,21 +31,7 @@ from scenegen.markers import PATROLS, marker  # noqa: E402
 # ---- templates
 
 
-def girl_template():
-    # A stand-in body until the girls come: a dress and a head of black hair.
-    return {
-        "name": "Girl",
-        "active": False,
-        "children": [
-            {"name": "Body", "position": vec(0, 0.75, 0), "scale": vec(0.45, 0.75, 0.45),
-             "components": [renderer("Capsule", "GirlDress")]},
-            {"name": "Head", "position": vec(0, 1.62, 0), "scale": vec(0.3, 0.3, 0.3),
-             "components": [renderer("Sphere", "GirlHair")]},
-        ],
-    }
-
-
-TEMPLATE_FILES = {**house.templates(), "Girl": girl_template()}
+TEMPLATE_FILES = house.templates()
 
 
 # ---- the player and the interface
@@ -102,6 +89,7 @@ def player():
             "slidSen": "/Canvas/SettingsPanel/SensitivitySlider",
             "indicationText": "/Canvas/IndicationText",
             "enemies": [f"/Enemies/Girl{i}" for i in range(1, 6)],
+            **content.player_fields(),
         },
     }
     return {
@@ -119,7 +107,9 @@ def player():
         "children": [
             {"name": "Feet", "components": [{"type": "AudioSource", "fields": {"playOnAwake": False}}]},
             # Lowers the camera so the eyes sit at 1.65 m over the feet.
-            {"name": "cameraPapa", "position": vec(0, -0.4, 0), "children": [camera]},
+            # Its clip is the camera's reaction to a watching girl's blow.
+            {"name": "cameraPapa", "position": vec(0, -0.4, 0), "children": [camera],
+             "components": [{"type": "Animation", "fields": {"clip": "GirlBlowCamera", "playAutomatically": False}}]},
         ],
     }
 
@@ -134,9 +124,7 @@ def canvas():
                                  {"type": "Button", "fields": {"onClick": [
                                      call("/Player", "PlayerControl", "InteractWithObject")]}}],
            (-190, 200), [ui("Icon", [rect(size=(90, 90)), image("IconHand", raycast=False)])], active=False),
-        label_button("SettingsButton", "Settings", (1, 1), (-110, -50), (180, 60),
-                     [call("/Canvas/SettingsPanel", "GameObject", "SetActive", "true")]),
-    ])
+    ] + content.main_controls())
     marks = [("electricaldone", "Electricity"), ("fusedone", "Fuses"), ("medicinedone", "Old medicine"),
              ("bombdone", "Car bomb"), ("pumpdone", "Water pump"), ("laxativedone", "Laxative")]
     objectives = ui("Objectives", [rect((0, 1), (250, 230), pivot=(0, 1)), image("White", (0, 0, 0, 0.35), raycast=False)],
@@ -150,18 +138,21 @@ def canvas():
                                           "minValue": 0, "maxValue": 1, "value": 0.5,
                                           "fillRect": "/Canvas/SettingsPanel/SensitivitySlider/FillArea/Fill",
                                           "handleRect": "/Canvas/SettingsPanel/SensitivitySlider/HandleArea/Handle"}}],
-                (0, -10), [
+                (0, 25), [
         ui("FillArea", [rect((0, 0), (0, 0), anchor_max=(1, 1))], (0, 0),
            [ui("Fill", [rect((0, 0), (0, 0), anchor_max=(0.5, 1)), image("White", (0.85, 0.55, 0.2, 1), raycast=False)])]),
         ui("HandleArea", [rect((0, 0), (0, 0), anchor_max=(1, 1))], (0, 0),
            [ui("Handle", [rect((0.5, 0.5), (30, 52)), image("Circle", raycast=False)])]),
     ])
-    settings = ui("SettingsPanel", [rect(size=(600, 330)), image("White", (0.04, 0.04, 0.08, 0.92))], (0, 0), [
-        ui("Title", [rect((0.5, 1), (560, 60), pivot=(0.5, 1)), text("Settings", 36)], (0, -10)),
-        ui("SensitivityLabel", [rect(size=(420, 40)), text("Look sensitivity", 24, align="MiddleLeft")], (0, 40)),
+    # The pause panel: the settings, resume and quit. PlayerControl calls it settingsPanel.
+    settings = ui("SettingsPanel", [rect(size=(600, 400)), image("White", (0.04, 0.04, 0.08, 0.92))], (0, 0), [
+        ui("Title", [rect((0.5, 1), (560, 60), pivot=(0.5, 1)), text("Paused", 36)], (0, -10)),
+        ui("SensitivityLabel", [rect(size=(420, 40)), text("Look sensitivity", 24, align="MiddleLeft")], (0, 75)),
         slider,
-        label_button("CloseButton", "Close", (0.5, 0), (0, 60), (200, 64),
-                     [call("/Canvas/SettingsPanel", "GameObject", "SetActive", "false")]),
+        label_button("CloseButton", "Resume", (0.5, 0), (-120, 60), (200, 64),
+                     [call("/Player", "PlayerControl", "unPauseGame")]),
+        label_button("QuitButton", "Quit", (0.5, 0), (120, 60), (200, 64),
+                     [call("/Player", "PlayerControl", "quitGame")]),
     ], active=False)
     return {
         "name": "Canvas",
@@ -181,6 +172,7 @@ def canvas():
                (0, 130), active=False),
             ui("DayNumberText", [rect((0.5, 0.5), (1000, 140)), text("Day 1", 72, (0.9, 0.1, 0.1, 1)),
                                  {"type": "deactiveMe", "fields": {"sleepTime": 4}}], (0, 120), active=False),
+        ] + content.hud() + [
             settings,
         ],
     }
@@ -197,14 +189,6 @@ def sound_manager():
             {"type": "SoundManager", "fields": {n: {"clip": n} for n in names}},
         ],
     }
-
-
-def enemies():
-    # Each stand-in waits at the first point of its route, in the order of the player's list.
-    return group("Enemies", [
-        {"name": f"Girl{i + 1}", "template": "Girl", "position": vec(*route[0]), "rotation": vec(0, 180, 0)}
-        for i, route in enumerate(PATROLS.values())
-    ])
 
 
 def scene():
@@ -225,19 +209,19 @@ def scene():
                 "cellSize": 0.1, "cellHeight": 0.2}}]},
             sound_manager(),
         ] + house.objects() + [
-            enemies(),
             player(),
             canvas(),
         ] + content.objects(),
     }
 
 
-def main():
-    os.makedirs(TEMPLATES, exist_ok=True)
-    for name, t in {**TEMPLATE_FILES, **content.templates()}.items():
-        write(os.path.join(TEMPLATES, name + ".json"), t)
-    write(os.path.join(SCENES, "game.json"), scene())
+def main(argv=None):
+    args = output.parse_args(argv, SCENES)
+    files = {os.path.join("templates", name + ".json"): t
+             for name, t in {**TEMPLATE_FILES, **content.templates()}.items()}
+    files["game.json"] = scene()
+    return output.finish(args, files)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -117,15 +117,128 @@ TEST_F(GameSceneTest, TheFadeCoversTheHudOfAReloadedGameScene) {
     EXPECT_GT(panel.a, 0.5f);
     size_t panelAt = items.size();
     for (size_t i = 0; i < items.size(); ++i)
-        if (auto* q = std::get_if<nh::UiQuad>(&items[i].item); q && q->color.a == panel.a && q->color.r == panel.r)
+        if (auto* q = std::get_if<nh::UiQuad>(&items[i].item);
+            q && q->color.a == panel.a && q->color.r == panel.r)
             panelAt = i;
     ASSERT_LT(panelAt, items.size());
     bool objectives = false;
     for (size_t i = 0; i < panelAt; ++i)
-        if (auto* t = std::get_if<nh::UiText>(&items[i].item)) objectives = objectives || t->text == "Objectives";
+        if (auto* t = std::get_if<nh::UiText>(&items[i].item))
+            objectives = objectives || t->text == "Objectives";
     EXPECT_TRUE(objectives) << "the objective list is drawn, under the panel";
     for (size_t i = panelAt + 1; i < items.size(); ++i)
         if (auto* t = std::get_if<nh::UiText>(&items[i].item)) EXPECT_NE(t->text, "Objectives");
+}
+
+// The real game at difficulty 4 played twice with one seed and one script: walking, looking,
+// pressing and opening the settings give the same dumps, byte for byte.
+TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
+    std::ofstream(dir / "play.script") << "at 0.5 joystick 0.4 1\n"
+                                          "at 1.0 touch down 1 900 400\n"
+                                          "at 1.1 touch move 1 960 380\n"
+                                          "at 1.2 touch move 1 1010 420\n"
+                                          "at 1.3 touch up 1\n"
+                                          "at 1.5 click /Canvas/MainControls/InteractionButton\n"
+                                          "at 2.0 joystick -1 0.3\n"
+                                          "at 2.5 click /Canvas/MainControls/SettingsButton\n"
+                                          "at 3.0 click /Canvas/SettingsPanel/CloseButton\n"
+                                          "at 3.2 dump \"" +
+                                              path("mid.json") +
+                                              "\"\n"
+                                              "at 3.5 joystick 0 0\n";
+    auto runOnce = [&](const std::string& tag) {
+        std::vector<std::string> args = {"--headless",
+                                         "--scene",
+                                         "2",
+                                         "--difficulty",
+                                         "4",
+                                         "--seed",
+                                         "11",
+                                         "--seconds",
+                                         "5",
+                                         "--settings",
+                                         path(tag + "settings.txt"),
+                                         "--script",
+                                         path("play.script"),
+                                         "--dump",
+                                         path(tag + "end.json")};
+        auto parsed = nh::app::parseOptions(args);
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
+        EXPECT_EQ(game.prepare(), 0);
+        EXPECT_EQ(game.runHeadless(), 0);
+        std::ifstream mid(dir / "mid.json"), end(dir / (tag + "end.json"));
+        std::stringstream text;
+        text << mid.rdbuf() << "\n----\n" << end.rdbuf();
+        return text.str();
+    };
+    const std::string a = runOnce("a"), b = runOnce("b");
+    EXPECT_GT(a.size(), 10000u);
+    EXPECT_TRUE(a == b) << "the dumps of two runs differ";
+}
+
+// A death and the next day, as the dump shows them: dead at once with a life gone, awake at the
+// start place 3.5 s later with "Day 2" on screen and the controls back.
+TEST_F(GameSceneTest, ADeathWakesThePlayerOnTheNextDay) {
+    std::ofstream(dir / "death.script") << "at 0.5 joystick 0 1\n"
+                                        << "at 1.5 joystick 0 0\n"
+                                        << "at 1.5 send /Player Kill 3.5\n"
+                                        << "at 2.5 dump \"" << path("dead.json") << "\"\n"
+                                        << "at 5.1 dump \"" << path("awake.json") << "\"\n";
+    std::vector<std::string> args = {"--headless",
+                                     "--scene",
+                                     "2",
+                                     "--seed",
+                                     "3",
+                                     "--seconds",
+                                     "5.2",
+                                     "--settings",
+                                     path("settings.txt"),
+                                     "--script",
+                                     path("death.script")};
+    auto parsed = nh::app::parseOptions(args);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
+    ASSERT_EQ(game.prepare(), 0);
+    ASSERT_EQ(game.runHeadless(), 0);
+
+    auto player = [](const json& dump) -> json {
+        for (auto& c : (*object(dump, "/Player"))["components"])
+            if (c["type"] == "PlayerControl") return c["fields"];
+        return {};
+    };
+    auto text = [](const json& dump, const std::string& p) -> std::string {
+        const json* o = object(dump, p);
+        if (!o) return "";
+        for (auto& c : (*o)["components"])
+            if (c["type"] == "Text") return c["fields"]["text"];
+        return "";
+    };
+    json dead = read("dead.json"), awake = read("awake.json");
+    json p = player(dead);
+    EXPECT_TRUE(p["dead"]);
+    EXPECT_EQ(p["remainingLives"], 2);
+    EXPECT_NEAR(double(p["respawnTime"]), 2.5, 0.05);
+    const json& walked = (*object(dead, "/Player"))["position"];
+    // The player wakes in the front yard at (-13, -9), facing north.
+    EXPECT_GT(double(walked[2]), -9.0 + 2);
+
+    p = player(awake);
+    EXPECT_FALSE(p["dead"]);
+    EXPECT_EQ(p["remainingLives"], 2);
+    const json& at = (*object(awake, "/Player"))["position"];
+    EXPECT_NEAR(double(at[0]), -13.0, 1e-3);
+    EXPECT_NEAR(double(at[2]), -9.0, 1e-3);
+    // The day's message may have moved under the fader's canvas by now; find it by name.
+    bool shown = false;
+    for (auto& o : awake["objects"])
+        if (std::string(o["path"]).ends_with("/DayNumberText"))
+            shown = o["activeSelf"] && text(awake, o["path"]) == "Day 2";
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE((*object(awake, "/Canvas/MainControls"))["activeSelf"]);
+    // The kids' room door moved one along.
+    EXPECT_FALSE((*object(awake, "/KidsRoomDoors/KidsRoomDoor0"))["activeSelf"]);
+    EXPECT_TRUE((*object(awake, "/KidsRoomDoors/KidsRoomDoor1"))["activeSelf"]);
 }
 
 } // namespace

@@ -197,7 +197,8 @@ TEST_F(RunnerTest, ASendThatNothingHandlesIsWarned) {
     write("s.script", "at 0.1 send /Walker Trun\nat 0.2 send /Walker Turn\n");
     test::LogRecorder log;
     auto args = base();
-    for (const std::string& a : std::vector<std::string>{"--seconds", "0.5", "--script", path("s.script")}) args.push_back(a);
+    for (const std::string& a : std::vector<std::string>{"--seconds", "0.5", "--script", path("s.script")})
+        args.push_back(a);
     ASSERT_EQ(run(args), 0);
     EXPECT_TRUE(log.contains("script line 1: nothing at /Walker handles \"Trun\""));
     EXPECT_EQ(log.count(LogLevel::Warning), 1) << "a handled message says nothing";
@@ -217,8 +218,10 @@ TEST_F(RunnerTest, TheNavigationCacheStaysOutOfTheScenesFolder) {
     args.push_back("--frames");
     args.push_back("1");
     EXPECT_EQ(run(args), 0);
-    if (before) ::setenv("NIGHTHOUSE_CACHE", saved.c_str(), 1);
-    else ::unsetenv("NIGHTHOUSE_CACHE");
+    if (before)
+        ::setenv("NIGHTHOUSE_CACHE", saved.c_str(), 1);
+    else
+        ::unsetenv("NIGHTHOUSE_CACHE");
     EXPECT_TRUE(std::filesystem::exists(cache + "/scene_0.navmesh"));
     for (auto& entry : std::filesystem::directory_iterator(dir))
         EXPECT_NE(entry.path().extension(), ".navmesh") << entry.path();

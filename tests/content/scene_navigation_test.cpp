@@ -29,7 +29,8 @@ const char* kScene = R"({"objects": [
 struct SceneNavigationTest : ::testing::Test {
     void SetUp() override {
         content::registerAllComponents();
-        cache = (std::filesystem::path(::testing::TempDir()) / ("nh_nav_" + std::to_string(::getpid()))).string();
+        cache =
+            (std::filesystem::path(::testing::TempDir()) / ("nh_nav_" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(cache);
         world.runtime.addService(std::make_unique<PhysicsService>());
         world.runtime.addService(std::make_unique<NavigationService>());

@@ -9,7 +9,8 @@ the utility room with the stairs down and the elevator's landing, and the garage
          |   up)     | utility |stairs| garage |
   z -4.8 +-----------+---------+-----+--------+
        x -9        -3.5       1.4  3.0        9
-  The front door is in the hall's west wall, the street beyond the front yard.
+  The front door is in the hall's west wall, the street beyond the front yard. The car in the
+  garage comes with its ending (scenegen/flow.py), at the marker "car".
 """
 
 from .common import block, group, outer_wall, renderer, slab_holes, vec, wall
@@ -142,17 +143,7 @@ def furniture():
         block("GarageShelf", "Metal", (8.4, GROUND, 0.6), (8.8, GROUND + 2.0, 3.0)),
         # The shutter stays down: the garage opens only to the corridor.
         block("GarageShutter", "Metal", (4.2, GROUND, HOUSE_Z[0] + 0.05), (7.8, GROUND + 2.4, HOUSE_Z[0] + 0.15)),
-    ] + car()
-
-
-def car():
-    cx, _, cz = marker("car")
-    return [group("Car", [
-        block("Body", "CarBody", (cx - 0.9, GROUND + 0.3, cz - 2.1), (cx + 0.9, GROUND + 1.0, cz + 2.1)),
-        block("Cabin", "CarBody", (cx - 0.8, GROUND + 1.0, cz - 1.3), (cx + 0.8, GROUND + 1.45, cz + 0.9)),
-        block("Windscreen", "Glass", (cx - 0.78, GROUND + 1.0, cz + 0.9), (cx + 0.78, GROUND + 1.42, cz + 0.95)),
-    ] + [block(f"Wheel{i + 1}", "Metal", (cx + sx - 0.12, GROUND, cz + sz - 0.32), (cx + sx + 0.12, GROUND + 0.6, cz + sz + 0.32))
-         for i, (sx, sz) in enumerate(((-0.85, -1.4), (0.85, -1.4), (-0.85, 1.4), (0.85, 1.4)))])]
+    ]
 
 
 def glass():

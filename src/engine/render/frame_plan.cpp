@@ -6,6 +6,7 @@
 
 #include "core/runtime.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_layout.h"
@@ -146,10 +147,11 @@ void FramePlanner::collectWorldCanvases(const Runtime& rt) {
 FramePlanner::MeshInfo& FramePlanner::meshInfo(const std::shared_ptr<Mesh>& mesh) {
     MeshInfo& info = meshes_[mesh.get()];
     // An entry whose mesh died belongs to an older mesh at the same address.
-    if (info.mesh.lock() != mesh || info.vertices != mesh->vertices.size()) {
+    if (info.mesh.lock() != mesh || info.vertices != mesh->vertices.size() || info.version != mesh->version) {
         info = MeshInfo{};
         info.mesh = mesh;
         info.vertices = mesh->vertices.size();
+        info.version = mesh->version;
         info.bounds = meshBounds(*mesh);
     }
     return info;
@@ -252,6 +254,16 @@ void FramePlanner::planCamera(const Camera& camera, const std::vector<MeshRender
         pass.transparent.push_back(d);
     }
 
+    for (const ParticleSystem* ps : RenderScene::particles().items()) {
+        if (ps->particleCount() == 0 || !camera.drawsLayer(ps->gameObject()->layer) || !seen(ps->bounds()))
+            continue;
+        DrawItem d;
+        d.particles = ps;
+        d.bounds = ps->bounds();
+        d.depth = depthOf(d.bounds);
+        pass.transparent.push_back(d);
+    }
+
     for (size_t i = 0; i < plan_.canvases.size(); ++i) {
         const WorldCanvasDraw& c = plan_.canvases[i];
         if (!camera.drawsLayer(c.layer) || !seen(c.bounds)) continue;
@@ -279,7 +291,7 @@ void FramePlanner::pickLights(DrawItem& item) const {
     // The nearest lights that reach the item's box; directional lights reach everything.
     float best[MaxLightsPerDraw];
     item.lightCount = 0;
-    if (item.text || item.canvas >= 0 || (item.material && !item.material->lit)) return;
+    if (item.text || item.canvas >= 0 || item.particles || (item.material && !item.material->lit)) return;
     for (size_t i = 0; i < plan_.lights.size(); ++i) {
         const PlannedLight& l = plan_.lights[i];
         float d = 0;

@@ -21,6 +21,7 @@ namespace nh {
 
 class Runtime;
 class WorldText;
+class ParticleSystem;
 
 constexpr int MaxLightsPerDraw = 8;
 
@@ -38,6 +39,7 @@ struct DrawItem {
     const Material* material = nullptr;
     const WorldText* text = nullptr; // a world-space text instead of a mesh
     int canvas = -1;                 // or a world-space canvas: its index in FramePlan::canvases
+    const ParticleSystem* particles = nullptr; // or an emitter's particles
     Mat4 model{1};
     Bounds bounds;   // world space
     float depth = 0; // for sorting: opaque, the nearest point's distance; blended, the middle's depth
@@ -118,6 +120,7 @@ private:
     struct MeshInfo {
         std::weak_ptr<const Mesh> mesh;
         size_t vertices = 0;
+        unsigned version = 0;
         Bounds bounds;
         std::shared_ptr<const std::vector<uint8_t>> outerEdges;
     };

@@ -73,7 +73,10 @@ bool RenderService::ensureRenderer() {
 
 FrameStats RenderService::render(const Runtime& rt) const {
     std::vector<UiDrawItem> extra;
-    if (overlay_) extra = overlayItems();
+    if (overlay_) {
+        extra = overlayItems();
+        for (auto& provider : overlayProviders()) provider(rt, extra);
+    }
     ++plansBuilt_;
     const FramePlan& plan = planner_.build(rt, Screen::width(), Screen::height(), extra);
     if (!renderer_ || headless_) return plan.stats;
@@ -145,6 +148,15 @@ bool RenderService::screenshot(const std::string& png) {
     }
     log::info("screenshot " + png);
     return true;
+}
+
+std::vector<RenderService::OverlayProvider>& RenderService::overlayProviders() {
+    static std::vector<OverlayProvider> providers;
+    return providers;
+}
+
+void RenderService::addOverlayProvider(OverlayProvider provider) {
+    overlayProviders().push_back(std::move(provider));
 }
 
 std::vector<UiDrawItem> RenderService::overlayItems() const {

@@ -37,6 +37,10 @@ public:
     void setOverlay(bool on) { overlay_ = on; }
     bool overlay() const { return overlay_; }
     void toggleOverlay() { overlay_ = !overlay_; }
+    // More debug drawing on the overlay, from outside the renderer (the game's enemies): each is
+    // called every frame the overlay shows, for every render service.
+    using OverlayProvider = std::function<void(const Runtime&, std::vector<UiDrawItem>&)>;
+    static void addOverlayProvider(OverlayProvider provider);
     // How many ray casts the last frame made; physics knows.
     void setRayCountProvider(std::function<int()> provider) { rayCount_ = std::move(provider); }
 
@@ -52,6 +56,7 @@ private:
     bool ensureRenderer();
     FrameStats render(const Runtime& rt) const;
     std::vector<UiDrawItem> overlayItems() const;
+    static std::vector<OverlayProvider>& overlayProviders();
 
     bool headless_;
     Window* window_;

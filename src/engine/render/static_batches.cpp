@@ -43,15 +43,19 @@ void StaticBatcher::update(const std::vector<MeshRenderer*>& renderers) {
         const MeshRenderer* r = renderers[i];
         same =
             seen_[i] ==
-            Seen{
-                r,          r->mesh.get(), materialHash(*r), r->transform().version(), r->gameObject()->layer,
-                r->isStatic};
+            Seen{r,
+                 r->mesh.get(),
+                 r->mesh ? r->mesh->version : 0u,
+                 materialHash(*r),
+                 r->transform().version(),
+                 r->gameObject()->layer,
+                 r->isStatic};
     }
     if (same) return;
     seen_.clear();
     for (const MeshRenderer* r : renderers)
-        seen_.push_back({r, r->mesh.get(), materialHash(*r), r->transform().version(), r->gameObject()->layer,
-                         r->isStatic});
+        seen_.push_back({r, r->mesh.get(), r->mesh ? r->mesh->version : 0u, materialHash(*r),
+                         r->transform().version(), r->gameObject()->layer, r->isStatic});
     regroup(renderers);
 }
 
@@ -74,6 +78,7 @@ void StaticBatcher::regroup(const std::vector<MeshRenderer*>& renderers) {
         for (const Part& p : list) {
             sig = mix(sig, uint64_t(reinterpret_cast<uintptr_t>(p.renderer)));
             sig = mix(sig, uint64_t(reinterpret_cast<uintptr_t>(p.renderer->mesh.get())));
+            sig = mix(sig, p.renderer->mesh->version);
             sig = mix(sig, p.renderer->transform().version());
         }
         Group& g = groups_[key];

@@ -88,7 +88,8 @@ bool UiCall::Check(const UiCall& call, std::string& error) {
         return false;
     }
     if (!type->message(call.method)) {
-        error = "no operation \"" + call.method + "\" on " + call.component + " (" + knownMessages(*type) + ")";
+        error =
+            "no operation \"" + call.method + "\" on " + call.component + " (" + knownMessages(*type) + ")";
         return false;
     }
     return true;

@@ -414,3 +414,56 @@ TEST_F(WorldCanvasScene, HiddenOrOffscreenCanvasesCostNothing) {
 
 } // namespace
 } // namespace nh::test
+
+namespace nh::test {
+namespace {
+
+// A flat square of its own, edited in place the way the girls' vision cone is rebuilt.
+std::shared_ptr<Mesh> square(float x0, float x1) {
+    auto m = std::make_shared<Mesh>();
+    m->vertices = {{x0, -0.5f, 0}, {x1, -0.5f, 0}, {x1, 0.5f, 0}, {x0, 0.5f, 0}};
+    m->normals.assign(4, Vec3(0, 0, -1));
+    m->indices = {0, 2, 1, 0, 3, 2};
+    return m;
+}
+
+struct ChangingMeshScene : GlScene {
+    void changeBetweenTwoFrames(bool isStatic) {
+        camera();
+        auto cone = square(-1.5f, -0.5f);
+        object(cone, Vec3(0, 0, 3), flatMaterial({1, 0, 0, 1}), Vec3(1), 0, isStatic);
+        box(Vec3(0, 1.2f, 3), flatMaterial({0, 0, 1, 1}), Vec3(0.3f)); // never changes
+        draw();
+        const int uploads = renderer_->meshUploads();
+        EXPECT_TRUE(lit(50, 45)) << "on the left";
+        EXPECT_FALSE(lit(110, 45));
+
+        draw();
+        EXPECT_EQ(renderer_->meshUploads(), uploads) << "nothing changed, nothing uploaded";
+
+        // Swung to the right, and grown by a triangle: another size of buffer.
+        cone->vertices = {
+            {0.5f, -0.5f, 0}, {1.5f, -0.5f, 0}, {1.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {1.0f, 0.9f, 0}};
+        cone->normals.assign(5, Vec3(0, 0, -1));
+        cone->indices = {0, 2, 1, 0, 3, 2, 3, 4, 2};
+        cone->markChanged();
+        draw();
+        EXPECT_FALSE(lit(50, 45)) << "the old shape is gone";
+        EXPECT_TRUE(lit(110, 45)) << "the new one is drawn";
+        EXPECT_TRUE(lit(106, 45 + 14)) << "with its new triangle";
+        EXPECT_PIXEL_NEAR(at(80, 76), 0, 0, 255, 2) << "the box still drawn";
+        EXPECT_EQ(renderer_->meshUploads(), uploads + 1) << "only the changed mesh (or its batch)";
+        draw();
+        EXPECT_EQ(renderer_->meshUploads(), uploads + 1);
+    }
+};
+
+TEST_F(ChangingMeshScene, AMovingMeshEditedInPlaceIsUploadedAgainAndOnlyThen) {
+    changeBetweenTwoFrames(false);
+}
+TEST_F(ChangingMeshScene, AStaticMeshEditedInPlaceIsBatchedAgain) {
+    changeBetweenTwoFrames(true);
+}
+
+} // namespace
+} // namespace nh::test

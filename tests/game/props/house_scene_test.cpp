@@ -16,7 +16,6 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_service.h"
-#include "game/openables/interact.h"
 #include "game/player/player_control.h"
 #include "game/props/platform_mover.h"
 #include "house_fixture.h"
