@@ -403,11 +403,12 @@ def objects():
 
 
 def keypad_canvas():
-    """A canvas of its own over the game's, so the panel covers the controls it replaces."""
+    """A canvas of its own over the game's, so the panel covers the controls it replaces: at the
+    same sorting order, after the HUD in the scene, and under the fader, which draws last."""
     return {
         "name": "KeyPadCanvas",
         "components": [
-            {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 10}},
+            {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay"}},
             {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
                                                 "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}},
             {"type": "CanvasRaycaster"},
