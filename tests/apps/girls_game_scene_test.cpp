@@ -115,13 +115,14 @@ TEST_F(GirlsSceneTest, EveryGirlWalksHerRouteOnTheNavigationMesh) {
 }
 
 TEST_F(GirlsSceneTest, TheGuardSeesChasesAndKillsAPlayerWhoComesTooClose) {
-    // Walk east along the drive towards the guard by the car, and stand there.
-    std::string script = "at 0.5 joystick 1 0\nat 3.2 joystick 0 0\n";
-    for (int s = 1; s <= 28; ++s) script += dumpAt(s * 0.5, "k" + std::to_string(s) + ".json");
-    play(script, 14.2, 4);
+    // Walk east across the front yard towards the guard at the garage's shutter, and stand
+    // within her sight.
+    std::string script = "at 0.5 joystick 1 0\nat 5.7 joystick 0 0\n";
+    for (int s = 1; s <= 34; ++s) script += dumpAt(s * 0.5, "k" + std::to_string(s) + ".json");
+    play(script, 17.2, 4);
     const std::string guard = "/Enemies/Girl4";
     double alertAt = -1, chaseAt = -1, touchAt = -1, patrolAt = -1;
-    for (int s = 1; s <= 28; ++s) {
+    for (int s = 1; s <= 34; ++s) {
         json dump = read("k" + std::to_string(s) + ".json");
         const double t = s * 0.5;
         const int state = fields(dump, guard, "Sightline::EnemyLOS")["state"];

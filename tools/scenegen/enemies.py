@@ -7,30 +7,22 @@ or 5 entries of its `enemies` list, /Enemies/Girl1 to Girl5, in the order of ROU
 """
 
 from scenegen.common import group, renderer, vec
-
-GROUND = 0.0
-UPPER = 3.2
+from scenegen.markers import PATROLS
 EYE = 1.45  # her eye over her feet
 
-# Each route: the girl's start, her patrol type and her points, in order. Points are markers of
+# Each route: the girl's start, her patrol type and her points, in order, from the house's
+# routes (scenegen/markers.py PATROLS): she starts at the first point. Points are markers of
 # their own, so they stay put while she walks.
-ROUTES = [
-    # The ground-floor loop: living room, through the inner door into the kitchen and back.
-    ("Girl1", "GroundFloorLoop", "Loop", (-3.5, GROUND, 0.0), 180,
-     [(-1.2, GROUND, -3.6), (2.5, GROUND, -1.5), (2.8, GROUND, 2.6), (-1.0, GROUND, 1.0)]),
-    # The upper corridor, end to end and back.
-    ("Girl2", "UpperCorridor", "Rewind", (-4.6, UPPER, 2.9), 90,
-     [(0.0, UPPER, 2.9), (3.6, UPPER, 2.9)]),
-    # Kitchen and dining: round the kitchen table, then along the counter.
-    ("Girl3", "KitchenDining", "Loop", (4.0, GROUND, -1.8), 180,
-     [(4.0, GROUND, -4.0), (1.2, GROUND, -4.0), (1.2, GROUND, -1.8), (2.6, GROUND, 3.5)]),
-    # The guard by the car and the shed: she keeps her post and turns from one way to another.
-    ("Girl4", "GarageGuard", "FacingOnly", (8.0, GROUND, -6.5), 270,
-     [(3.0, GROUND, -8.0), (8.0, GROUND, -12.0), (12.0, GROUND, -7.0)]),
-    # The garden path behind the house and down its east side.
-    ("Girl5", "GardenPath", "Rewind", (-9.0, GROUND, 8.0), 90,
-     [(0.0, GROUND, 8.5), (8.0, GROUND, 7.5), (7.5, GROUND, -2.5)]),
+_KINDS = [
+    ("Girl1", "GroundFloorLoop", "Loop", 180),  # hall, living room, dining room, corridor
+    ("Girl2", "UpperCorridor", "Rewind", 0),  # landing to the far end of the upper corridor
+    ("Girl3", "KitchenDining", "Loop", 90),  # round the dining table and the kitchen
+    # The guard at the garage door: she keeps her post and turns from one way to another.
+    ("Girl4", "GarageGuard", "FacingOnly", 254),  # at first towards the front yard
+    ("Girl5", "GardenPath", "Rewind", 90),  # the garden, round the pool
 ]
+ROUTES = [(name, route, kind, PATROLS[route][0], yaw, PATROLS[route][1:] if kind == "FacingOnly" else PATROLS[route])
+          for name, route, kind, yaw in _KINDS]
 
 # ---- the figure, as the humanoid clips expect it (default proportions; the model is scaled)
 

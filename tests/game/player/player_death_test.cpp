@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../openables/openables_fixture.h"
+#include "game/openables/openables_fixture.h"
 #include "ending_fixture.h"
 #include "engine/tween/tween_service.h"
 #include "game/flow/toilet_counter.h"
