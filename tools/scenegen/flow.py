@@ -267,7 +267,7 @@ def toilet_ending():
         "children": [
             part("Plate", "Cube", "Metal", (0, 0, 0), (0.12, 0.16, 0.02)),
             part("Bolt", "Cube", "Metal", (0, 0, -0.02), (0.09, 0.025, 0.025)),
-            {"name": "Sign", "position": vec(0, 0.16, -0.015), "rotation": vec(0, 180, 0),
+            {"name": "Sign", "position": vec(0, 0.16, -0.015),
              "components": [{"type": "WorldText", "fields": {"text": "LOCK", "fontSize": 10, "characterSize": 0.03,
                                                              "color": [0.85, 0.85, 0.8, 1], "anchor": "MiddleCenter"}}]},
         ],
