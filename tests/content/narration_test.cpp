@@ -51,6 +51,10 @@ TEST_F(NarrationTest, TheBuildSpokeEveryLineOfTheIntro) {
     test::LogRecorder log;
     auto lines = content::readNarrationScript(NH_SOURCE_DIR "/scenes/narration/intro.txt");
     ASSERT_GE(lines.size(), 12u) << "the girl crosses during the twelfth clip";
+    // Every script of the folder is spoken and registered: the endings' lines too.
+    auto ending = content::readNarrationScript(NH_SOURCE_DIR "/scenes/narration/end_discussion.txt");
+    ASSERT_FALSE(ending.empty());
+    lines.insert(lines.end(), ending.begin(), ending.end());
     EXPECT_EQ(content::registerNarration(), int(lines.size()));
     EXPECT_EQ(log.count(LogLevel::Warning), 0);
     for (auto& l : lines) {

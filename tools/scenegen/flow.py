@@ -124,13 +124,24 @@ def car_ending():
         ], position=vec(x, 0, 0.1))
 
     def fire(i, at):
-        # Each effect: a burst of flame and smoke round a white-hot core, lit by its own light.
+        # Each effect: a burst of flame thrown every way and a column of smoke, lit by its own
+        # light; the emitters start when the effect is switched on.
+        flame = {"type": "ParticleSystem", "fields": {
+            "looping": True, "duration": 2.5, "rate": 45, "burst": 70, "maxParticles": 400,
+            "lifetime": 1.1, "lifetimeSpread": 0.3, "speed": 3.2 + 0.4 * i, "speedSpread": 1.5, "spread": 180,
+            "gravity": -0.12, "drag": 1.6, "startSize": 0.55, "endSize": 1.5,
+            "startColor": [1, 0.72, 0.28, 1], "endColor": [0.85, 0.18, 0.04, 0], "blend": "Additive"}}
+        smoke = {"type": "ParticleSystem", "fields": {
+            "looping": True, "duration": 4, "rate": 22, "maxParticles": 300,
+            "lifetime": 3.5, "lifetimeSpread": 0.25, "speed": 1.3, "speedSpread": 0.5, "spread": 28,
+            "gravity": -0.04, "drag": 0.3, "startSize": 0.9, "endSize": 3.2,
+            "startColor": [0.12, 0.1, 0.09, 0.85], "endColor": [0.05, 0.05, 0.05, 0], "blend": "Alpha"}}
         return {"name": f"Explosion{i}", "active": False, "position": vec(*at), "children": [
             {"name": "Flash", "components": [{"type": "Light", "fields": {
                 "type": "Point", "color": [1, 0.55, 0.2, 1], "intensity": 4, "range": 14}}]},
-            part("Core", "Sphere", "CarLight", (0, 0.3, 0), (0.5 + 0.1 * i, 0.4 + 0.1 * i, 0.5 + 0.1 * i)),
-            part("Flame", "Sphere", "Fire", (0, 0.4, 0), (1.4 + 0.3 * i, 1.2 + 0.3 * i, 1.4 + 0.3 * i)),
-            part("Smoke", "Sphere", "Smoke", (0.2 * i - 0.3, 1.3 + 0.3 * i, 0), (2.0, 1.0, 2.0)),
+            {"name": "Flame", "components": [flame]},
+            # Smoke rises: the emitter's +Z turned up.
+            {"name": "Smoke", "position": vec(0, 0.4, 0), "rotation": vec(-90, 0, 0), "components": [smoke]},
         ]}
 
     fires = [fire(i, at) for i, at in enumerate([(0, 0, 1.3), (0.4, 0.2, -0.3), (-0.4, 0.1, -1.4), (0, 0.5, 0)])]
