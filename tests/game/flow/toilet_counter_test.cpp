@@ -2,8 +2,8 @@
 // text, the collapse and death one frame after the time is up, and the reset at the toilet.
 #include "game/flow/toilet_counter.h"
 
-#include "../player/ending_fixture.h"
 #include "engine/tween/tween_service.h"
+#include "game/player/ending_fixture.h"
 #include "support/log_recorder.h"
 
 namespace nh::test {
