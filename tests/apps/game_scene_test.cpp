@@ -106,9 +106,16 @@ TEST_F(GameSceneTest, TheFadeCoversTheHudOfAReloadedGameScene) {
 
     nh::Canvas* fader = FadeController::canvas();
     ASSERT_TRUE(fader);
+    // Drawn after every canvas of the scene at its own sorting order (0), the HUD among them;
+    // only those the scene sorts higher (the keypad's, at 10) come later.
     const auto canvases = nh::screenCanvases(rt);
-    ASSERT_GE(canvases.size(), 2u);
-    EXPECT_EQ(canvases.back(), fader) << "the fader's canvas is drawn last";
+    bool faderSeen = false;
+    for (const nh::Canvas* c : canvases) {
+        if (c == fader) faderSeen = true;
+        else if (c->sortingOrder <= fader->sortingOrder)
+            EXPECT_FALSE(faderSeen) << c->gameObject()->path() << " is drawn over the fader";
+    }
+    EXPECT_TRUE(faderSeen);
 
     // In the draw list, the panel comes after every item of the scene's HUD (the objective
     // list among them), so the mostly opaque fade hides them.
