@@ -91,6 +91,10 @@ def player_fields():
         "poopooImage": "/Canvas/PooImage",
         "poopooSprites": ["PooSplat0", "PooSplat1", "PooSplat2"],
         "kidsRoomDoors": [f"/KidsRoomDoors/KidsRoomDoor{i}" for i in range(5)],
+        "swimmingPoolWater": "/Outdoors/PoolWater",
+        "blueMaterial": "WaterBlue",
+        "redPoolObjects": "/PoolLooks/RedPool",
+        "bluePoolObjects": "/PoolLooks/BluePool",
         "clownsInTheCar": "/CarEnding/clownsInTheCar",
         "endCarExplosion": "/CarEnding/endCarExplosion",
     }
@@ -288,5 +292,18 @@ def toilet_ending():
     return [group("Bathroom", [toilet(), lock]), ending]
 
 
+def pool_looks():
+    """The pool before the pump is fixed, a sick red glow over still water, and after, clean
+    water lit blue from below."""
+    x, y, z = marker("pool")
+    red = {"name": "RedPool", "position": vec(0, 1.2, 0), "components": [{"type": "Light", "fields": {
+        "type": "Point", "color": [0.8, 0.12, 0.08, 1], "intensity": 0.9, "range": 7}}]}
+    blue = {"name": "BluePool", "active": False, "children": [
+        {"name": f"PoolLight{i}", "position": vec(dx, 0.3, 0), "components": [{"type": "Light", "fields": {
+            "type": "Point", "color": [0.2, 0.55, 1, 1], "intensity": 1.4, "range": 6}}]}
+        for i, dx in enumerate((-2.2, 2.2))]}
+    return group("PoolLooks", [red, blue], position=vec(x, y, z))
+
+
 def objects():
-    return [car_ending(), kids_room_doors()] + toilet_ending()
+    return [car_ending(), kids_room_doors(), pool_looks()] + toilet_ending()
