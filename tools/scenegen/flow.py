@@ -98,6 +98,10 @@ def player_fields():
         "poopooImage": "/Canvas/PooImage",
         "poopooSprites": ["PooSplat0", "PooSplat1", "PooSplat2"],
         "kidsRoomDoors": [f"/KidsRoomDoors/KidsRoomDoor{i}" for i in range(5)],
+        "swimmingPoolWater": "/Outdoors/PoolWater",
+        "blueMaterial": "WaterBlue",
+        "redPoolObjects": "/PoolLooks/RedPool",
+        "bluePoolObjects": "/PoolLooks/BluePool",
         "clownsInTheCar": "/CarEnding/clownsInTheCar",
         "endCarExplosion": "/CarEnding/endCarExplosion",
     }
@@ -131,13 +135,24 @@ def car_ending():
         ], position=vec(x, 0, 0.1))
 
     def fire(i, at):
-        # Each effect: a burst of flame and smoke round a white-hot core, lit by its own light.
+        # Each effect: a burst of flame thrown every way and a column of smoke, lit by its own
+        # light; the emitters start when the effect is switched on.
+        flame = {"type": "ParticleSystem", "fields": {
+            "looping": True, "duration": 2.5, "rate": 45, "burst": 70, "maxParticles": 400,
+            "lifetime": 1.1, "lifetimeSpread": 0.3, "speed": 3.2 + 0.4 * i, "speedSpread": 1.5, "spread": 180,
+            "gravity": -0.12, "drag": 1.6, "startSize": 0.55, "endSize": 1.5,
+            "startColor": [1, 0.72, 0.28, 1], "endColor": [0.85, 0.18, 0.04, 0], "blend": "Additive"}}
+        smoke = {"type": "ParticleSystem", "fields": {
+            "looping": True, "duration": 4, "rate": 22, "maxParticles": 300,
+            "lifetime": 3.5, "lifetimeSpread": 0.25, "speed": 1.3, "speedSpread": 0.5, "spread": 28,
+            "gravity": -0.04, "drag": 0.3, "startSize": 0.9, "endSize": 3.2,
+            "startColor": [0.12, 0.1, 0.09, 0.85], "endColor": [0.05, 0.05, 0.05, 0], "blend": "Alpha"}}
         return {"name": f"Explosion{i}", "active": False, "position": vec(*at), "children": [
             {"name": "Flash", "components": [{"type": "Light", "fields": {
                 "type": "Point", "color": [1, 0.55, 0.2, 1], "intensity": 4, "range": 14}}]},
-            part("Core", "Sphere", "CarLight", (0, 0.3, 0), (0.5 + 0.1 * i, 0.4 + 0.1 * i, 0.5 + 0.1 * i)),
-            part("Flame", "Sphere", "Fire", (0, 0.4, 0), (1.4 + 0.3 * i, 1.2 + 0.3 * i, 1.4 + 0.3 * i)),
-            part("Smoke", "Sphere", "Smoke", (0.2 * i - 0.3, 1.3 + 0.3 * i, 0), (2.0, 1.0, 2.0)),
+            {"name": "Flame", "components": [flame]},
+            # Smoke rises: the emitter's +Z turned up.
+            {"name": "Smoke", "position": vec(0, 0.4, 0), "rotation": vec(-90, 0, 0), "components": [smoke]},
         ]}
 
     fires = [fire(i, at) for i, at in enumerate([(0, 0, 1.3), (0.4, 0.2, -0.3), (-0.4, 0.1, -1.4), (0, 0.5, 0)])]
@@ -265,7 +280,7 @@ def toilet_ending():
         "children": [
             part("Plate", "Cube", "Metal", (0, 0, 0), (0.12, 0.16, 0.02)),
             part("Bolt", "Cube", "Metal", (0, 0, -0.02), (0.09, 0.025, 0.025)),
-            {"name": "Sign", "position": vec(0, 0.16, -0.015), "rotation": vec(0, 180, 0),
+            {"name": "Sign", "position": vec(0, 0.16, -0.015),
              "components": [{"type": "WorldText", "fields": {"text": "LOCK", "fontSize": 10, "characterSize": 0.03,
                                                              "color": [0.85, 0.85, 0.8, 1], "anchor": "MiddleCenter"}}]},
         ],
@@ -275,5 +290,18 @@ def toilet_ending():
     return [group("Bathroom", [toilet(), lock]), ending]
 
 
+def pool_looks():
+    """The pool before the pump is fixed, a sick red glow over still water, and after, clean
+    water lit blue from below."""
+    x, y, z = marker("pool")
+    red = {"name": "RedPool", "position": vec(0, 1.2, 0), "components": [{"type": "Light", "fields": {
+        "type": "Point", "color": [0.8, 0.12, 0.08, 1], "intensity": 0.9, "range": 7}}]}
+    blue = {"name": "BluePool", "active": False, "children": [
+        {"name": f"PoolLight{i}", "position": vec(dx, 0.3, 0), "components": [{"type": "Light", "fields": {
+            "type": "Point", "color": [0.2, 0.55, 1, 1], "intensity": 1.4, "range": 6}}]}
+        for i, dx in enumerate((-2.2, 2.2))]}
+    return group("PoolLooks", [red, blue], position=vec(x, y, z))
+
+
 def objects():
-    return [car_ending(), kids_room_doors()] + toilet_ending()
+    return [car_ending(), kids_room_doors(), pool_looks()] + toilet_ending()
