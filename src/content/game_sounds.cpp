@@ -1,5 +1,6 @@
 #include "content/game_sounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <numbers>
@@ -342,6 +343,189 @@ Samples itemPaper(const SoundSynth& s) {
     return finish(s, std::move(x), 0.6f);
 }
 
+// Glazed pottery: a bright, short ring with a dry tick on top.
+Samples itemCeramic(const SoundSynth& s) {
+    const std::vector<Partial> ring = {
+        {1, 1, 0.12}, {2.1f, 0.6f, 0.08}, {3.7f, 0.4f, 0.05}, {6.2f, 0.2f, 0.03}};
+    Samples x = s.strike(1150, ring, 0.4, 1);
+    Samples tick = s.noise(0.006, Adsr{0.0005, 0.0055, 0, 0}, 1, 127);
+    s.highPass(tick, 3500);
+    s.mix(x, tick, 0, 0.5f);
+    return finish(s, std::move(x), 0.7f);
+}
+
+// Something small picked off a shelf: a light tap and a tiny rattle.
+Samples itemSmall(const SoundSynth& s) {
+    Samples x = s.filteredNoise(0.03, 3200, 3, Adsr{0.0005, 0.0295, 0, 0}, 1, 131);
+    Samples rattle = s.filteredNoise(0.025, 4200, 4, Adsr{0.0005, 0.0245, 0, 0}, 0.6f, 137);
+    s.mix(x, rattle, 0.045);
+    s.mix(x, rattle, 0.08, 0.5f);
+    s.mix(x, s.silence(0.15), 0);
+    return finish(s, std::move(x), 0.6f);
+}
+
+// ---------------------------------------------------------------- doors, drawers and locks
+
+// Old hinges under load: a saw buzz whose pitch wanders, through a narrow wooden resonance.
+Samples creak(const SoundSynth& s, double length, double from, double to, uint32_t seed) {
+    NoiseSource wobble(seed);
+    std::vector<double> drift;
+    for (int i = 0; i < 64; ++i) drift.push_back(0.08 * wobble.next());
+    Samples x = s.oscillate(
+        Wave::Saw,
+        [=](double t) {
+            const double u = t / length;
+            const size_t k = std::min(drift.size() - 1, size_t(u * double(drift.size())));
+            return (from + (to - from) * u) * (1 + drift[k]);
+        },
+        length, 1);
+    s.bandPass(x, 900, 2.5);
+    Samples body = x;
+    s.bandPass(body, 420, 3);
+    s.mix(x, body, 0, 0.8f);
+    // Stick-slip: the creak comes in grains.
+    s.applyGain(
+        x, [](double t) { return 0.55 + 0.45 * std::sin(2 * kPi * 23 * t + 3 * std::sin(2 * kPi * 3 * t)); });
+    s.applyEnvelope(x, Adsr{0.06, 0, 1, 0.2});
+    normalize(x, 1);
+    return x;
+}
+
+// The latch snapping in or out of the strike plate.
+Samples latch(const SoundSynth& s, double hz, uint32_t seed) {
+    const std::vector<Partial> metal = {{1, 1, 0.03}, {2.4f, 0.6f, 0.02}, {5.1f, 0.3f, 0.01}};
+    Samples x = s.strike(hz, metal, 0.08, 1);
+    Samples click = s.noise(0.004, Adsr{0.0003, 0.0037, 0, 0}, 1, seed);
+    s.highPass(click, 2500);
+    s.mix(x, click, 0, 0.7f);
+    normalize(x, 1);
+    return x;
+}
+
+// A door leaf meeting its frame: a dull wooden thump.
+Samples thump(const SoundSynth& s, double hz, uint32_t seed) {
+    Samples body = s.sweep(Wave::Sine, hz, hz * 0.6, 0.3, Adsr{0.002, 0, 1, 0.05}, 1);
+    s.applyDecay(body, 0.07);
+    Samples knock = s.filteredNoise(0.08, 300, 1.5, Adsr{0.001, 0.079, 0, 0}, 1, seed);
+    Samples x;
+    s.mix(x, body, 0);
+    s.mix(x, knock, 0, 0.6f);
+    normalize(x, 1);
+    return x;
+}
+
+Samples doorAjar(const SoundSynth& s) {
+    Samples x;
+    s.mix(x, latch(s, 1900, 139), 0, 0.7f);
+    s.mix(x, creak(s, 0.7, 210, 260, 141), 0.08, 0.55f);
+    return finish(s, std::move(x), 0.75f);
+}
+
+Samples doorOpen(const SoundSynth& s) {
+    Samples x = creak(s, 1.4, 260, 170, 149);
+    s.applyGain(x, [](double t) { return t < 0.9 ? 1.0 : 1.0 - 0.5 * (t - 0.9) / 0.5; });
+    return finish(s, std::move(x), 0.7f);
+}
+
+Samples doorClose(const SoundSynth& s) {
+    Samples x;
+    s.mix(x, creak(s, 0.45, 180, 240, 151), 0, 0.4f);
+    s.mix(x, thump(s, 95, 157), 0.4, 1);
+    s.mix(x, latch(s, 1700, 163), 0.43, 0.5f);
+    return finish(s, std::move(x), 0.85f);
+}
+
+// The handle pulled against the bolt: three quick rattles.
+Samples doorLocked(const SoundSynth& s) {
+    Samples x;
+    for (int i = 0; i < 3; ++i) {
+        s.mix(x, latch(s, 1300 + 90 * i, 167 + uint32_t(i)), 0.11 * i, 0.8f - 0.15f * float(i));
+        s.mix(x, thump(s, 140, 173 + uint32_t(i)), 0.11 * i + 0.004, 0.35f);
+    }
+    s.mix(x, s.silence(0.1), 0.33);
+    return finish(s, std::move(x), 0.8f);
+}
+
+// A key turning in the lock: a scrape, then the bolt going back with a double clack.
+Samples doorUnlocked(const SoundSynth& s) {
+    Samples scrape = s.filteredNoise(0.18, 3000, 2, Adsr{0.02, 0, 1, 0.03}, 0.4f, 179);
+    Samples x;
+    s.mix(x, scrape, 0);
+    s.mix(x, latch(s, 1500, 181), 0.17, 0.9f);
+    s.mix(x, latch(s, 1150, 191), 0.24, 0.8f);
+    s.mix(x, s.silence(0.12), 0.28);
+    return finish(s, std::move(x), 0.8f);
+}
+
+// A wooden drawer on dry runners.
+Samples drawerSlide(const SoundSynth& s, double length, uint32_t seed) {
+    Samples x = s.filteredNoise(length, 650, 1.2, Adsr{0.04, 0, 1, 0.08}, 1, seed);
+    Samples grain = s.filteredNoise(length, 1800, 3, Adsr{0.04, 0, 1, 0.08}, 0.6f, seed + 1);
+    s.mix(x, grain, 0);
+    s.applyGain(x, [](double t) { return 0.6 + 0.4 * std::sin(2 * kPi * 11 * t); });
+    normalize(x, 1);
+    return x;
+}
+
+Samples drawerOpen(const SoundSynth& s) {
+    Samples x = drawerSlide(s, 0.45, 193);
+    s.mix(x, thump(s, 180, 197), 0.42, 0.35f);
+    return finish(s, std::move(x), 0.7f);
+}
+
+Samples drawerClose(const SoundSynth& s) {
+    Samples x = drawerSlide(s, 0.3, 199);
+    s.mix(x, thump(s, 150, 211), 0.28, 0.7f);
+    return finish(s, std::move(x), 0.75f);
+}
+
+// A wall switch or a device's push button: a firm plastic click.
+Samples buttonPress(const SoundSynth& s) {
+    Samples x = s.filteredNoise(0.012, 2400, 2, Adsr{0.0005, 0.0115, 0, 0}, 1, 223);
+    Samples body = s.tone(Wave::Sine, 420, 0.05, Adsr{0.001, 0, 1, 0.01}, 0.6f);
+    s.applyDecay(body, 0.01);
+    s.mix(x, body, 0);
+    s.mix(x, s.silence(0.1), 0);
+    return finish(s, std::move(x), 0.7f);
+}
+
+// The padlock's shackle springing open.
+Samples padlockOpen(const SoundSynth& s) {
+    Samples x;
+    s.mix(x, latch(s, 2300, 227), 0);
+    s.mix(x, latch(s, 1700, 229), 0.06, 0.6f);
+    s.mix(x, s.silence(0.15), 0.08);
+    return finish(s, std::move(x), 0.8f);
+}
+
+// Each keypad key: a short square beep.
+Samples keypadBeep(const SoundSynth& s) {
+    Samples x = s.tone(Wave::Square, 1400, 0.07, Adsr{0.002, 0, 1, 0.01}, 0.5f);
+    s.lowPass(x, 4000);
+    return finish(s, std::move(x), 0.5f);
+}
+
+// A wrong code: two low, flat beeps.
+Samples keypadWrong(const SoundSynth& s) {
+    Samples beep = s.tone(Wave::Square, 330, 0.16, Adsr{0.003, 0, 1, 0.02}, 0.5f);
+    s.mix(beep, s.tone(Wave::Square, 311, 0.16, Adsr{0.003, 0, 1, 0.02}, 0.5f), 0);
+    s.lowPass(beep, 2200);
+    Samples x;
+    s.mix(x, beep, 0);
+    s.mix(x, beep, 0.22);
+    return finish(s, std::move(x), 0.7f);
+}
+
+// An old two-tone doorbell: ding, dong.
+Samples doorBell(const SoundSynth& s) {
+    const std::vector<Partial> chime = {
+        {1, 1, 0.9}, {2.0f, 0.25f, 0.4}, {3.0f, 0.12f, 0.2}, {4.2f, 0.08f, 0.1}};
+    Samples x;
+    s.mix(x, s.strike(784, chime, 1.6, 1), 0);
+    s.mix(x, s.strike(622, chime, 2.0, 1), 0.55);
+    return finish(s, std::move(x), 0.75f);
+}
+
 Samples takeItem(const SoundSynth& s) {
     Samples x = s.filteredNoise(0.2, 2500, 0.8, Adsr{0.08, 0, 1, 0.1}, 0.5f, 113);
     s.mix(x, s.sweep(Wave::Sine, 500, 1000, 0.12, Adsr{0.005, 0, 1, 0.04}, 1), 0.08, 0.5f);
@@ -400,6 +584,20 @@ const Recipe kRecipes[] = {
     {"itemPlastic", kLow, itemPlastic},
     {"itemGlass", kHigh, itemGlass},
     {"itemPaper", kHigh, itemPaper},
+    {"itemCeramic", kHigh, itemCeramic},
+    {"itemSmall", kHigh, itemSmall},
+    {"doorAjar", kLow, doorAjar},
+    {"doorOpen", kLow, doorOpen},
+    {"doorClose", kLow, doorClose},
+    {"doorLocked", kLow, doorLocked},
+    {"doorUnlocked", kLow, doorUnlocked},
+    {"drawerOpen", kLow, drawerOpen},
+    {"drawerClose", kLow, drawerClose},
+    {"buttonPress", kHigh, buttonPress},
+    {"padlockOpen", kHigh, padlockOpen},
+    {"keypadBeep", kLow, keypadBeep},
+    {"keypadWrong", kLow, keypadWrong},
+    {"doorBell", kLow, doorBell},
     {"takeItem", kLow, takeItem},
     {"gameOver", kLow, gameOver},
 };

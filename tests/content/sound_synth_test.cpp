@@ -71,6 +71,20 @@ TEST_F(GameSoundsTest, EveryNamedClipIsRegisteredAndSane) {
         {"itemPlastic", 1},
         {"itemGlass", 1.5},
         {"itemPaper", 1},
+        {"itemCeramic", 1},
+        {"itemSmall", 0.5},
+        {"doorAjar", 1.2},
+        {"doorOpen", 2},
+        {"doorClose", 1.2},
+        {"doorLocked", 0.8},
+        {"doorUnlocked", 0.8},
+        {"drawerOpen", 1},
+        {"drawerClose", 1},
+        {"buttonPress", 0.3},
+        {"padlockOpen", 0.5},
+        {"keypadBeep", 0.3},
+        {"keypadWrong", 0.8},
+        {"doorBell", 3},
         {"takeItem", 1},
         {"gameOver", 3.2},
     };
@@ -107,6 +121,12 @@ TEST_F(GameSoundsTest, TheSirenRisesTowardItsMiddle) {
     auto siren = registered("policeSiren");
     const double mid = siren->length() / 2;
     EXPECT_GT(crossingRate(*siren, mid - 0.15, mid + 0.15), 1.5 * crossingRate(*siren, 0, 0.3));
+}
+
+TEST_F(GameSoundsTest, TheDoorbellRingsTwoFallingNotes) {
+    auto bell = registered("doorBell");
+    // Ding, then the lower dong half a second later.
+    EXPECT_GT(crossingRate(*bell, 0.05, 0.45), 1.15 * crossingRate(*bell, 0.65, 1.05));
 }
 
 TEST_F(GameSoundsTest, TheThudIsLow) {

@@ -59,7 +59,8 @@ bool Interact::checkSetUp() {
         log::warning(where + why + "; it is left inert");
         return false;
     };
-    if (rotating() && !transform().parent()) return fail("a turning kind needs a parent to turn about (its pivot)");
+    if (rotating() && !transform().parent())
+        return fail("a turning kind needs a parent to turn about (its pivot)");
     if (type == Type::Linear && (!transform().find("Open") || !transform().find("Closed")))
         return fail("a drawer needs the marker children \"Open\" and \"Closed\"");
     for (auto* list : {&requiredToBeClosed, &requiredToBeOpen})
@@ -74,8 +75,10 @@ PlayerControl* Interact::player() const {
 
 void Interact::play(const std::shared_ptr<AudioClip>& clip, bool ownSource) {
     AudioSource* source = nullptr;
-    if (ownSource) source = getComponent<AudioSource>();
-    else if (Transform* parent = transform().parent()) source = parent->gameObject()->getComponent<AudioSource>();
+    if (ownSource)
+        source = getComponent<AudioSource>();
+    else if (Transform* parent = transform().parent())
+        source = parent->gameObject()->getComponent<AudioSource>();
     Functions::PlaySound(clip, source, 1, 0.1f);
 }
 
@@ -94,13 +97,20 @@ void Interact::Toggle() {
     case Type::Vertical:
         if (!sideOfVertical()) return;
         break;
-    case Type::VerticalInverse: openedRotation = closedRotation + Vec3(0, openAngle, 0); break;
+    case Type::VerticalInverse:
+        openedRotation = closedRotation + Vec3(0, openAngle, 0);
+        break;
     case Type::Horizontal:
-    case Type::Linear: break;
+    case Type::Linear:
+        break;
     }
     switch (state) {
-    case State::Ajar: Open(); break;
-    case State::Open: Close(); break;
+    case State::Ajar:
+        Open();
+        break;
+    case State::Open:
+        Close();
+        break;
     case State::Closed:
         if (type == Type::Vertical) {
             if (turn <= 0) {
@@ -181,8 +191,10 @@ void Interact::Close() {
 void Interact::Update() {
     if (inert) return;
     turnKnob();
-    if (rotating()) easeRotation();
-    else if (type == Type::Linear) easeLinear();
+    if (rotating())
+        easeRotation();
+    else if (type == Type::Linear)
+        easeLinear();
 }
 
 void Interact::turnKnob() {

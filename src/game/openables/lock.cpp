@@ -28,10 +28,14 @@ void Lock::Start() {
     Transform* pivot = transform().find("Pivot");
     Transform* open = pivot ? pivot->find("Open") : nullptr;
     std::string missing;
-    if (!pivot) missing = "a child \"Pivot\"";
-    else if (!open) missing = "a child \"Open\" under its \"Pivot\"";
-    else if (!lockedObject) missing = "its lockedObject";
-    else if (!getComponent<Rigidbody>()) missing = "a Rigidbody";
+    if (!pivot)
+        missing = "a child \"Pivot\"";
+    else if (!open)
+        missing = "a child \"Open\" under its \"Pivot\"";
+    else if (!lockedObject)
+        missing = "its lockedObject";
+    else if (!getComponent<Rigidbody>())
+        missing = "a Rigidbody";
     if (!missing.empty()) {
         log::warning("Lock " + gameObject()->path() + ": needs " + missing + "; it is left inert");
         inert = true;

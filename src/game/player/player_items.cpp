@@ -41,11 +41,16 @@ void PlayerControl::UseItem(GameObject& object) {
     const size_t material = size_t(item->materialType);
     if (material < itemSound.size()) Functions::PlaySound(itemSound[material], headSource.get(), 1, 0.1f);
     switch (item->type) {
-    case Item::Type::Take: takeItem(*item); break;
-    case Item::Type::Carry: carryItem(*item); break;
+    case Item::Type::Take:
+        takeItem(*item);
+        break;
+    case Item::Type::Carry:
+        carryItem(*item);
+        break;
     case Item::Type::Standard:
     case Item::Type::Book:
-    case Item::Type::Equip: break;
+    case Item::Type::Equip:
+        break;
     }
 }
 
@@ -54,10 +59,14 @@ void PlayerControl::takeItem(Item& item) {
     const bool phone = contains(name, "smartphone");
     if (phone) startPhoneCall();
     const bool jerrycan = contains(name, "Jerrycan");
-    if (jerrycan) sendPlayerMessage("You picked a jerrycan.");
-    else if (contains(lower(name), "key")) sendPlayerMessage("You picked a Key.");
-    else if (contains(name, "Fuse_Item")) sendPlayerMessage("You picked a fuse.");
-    else if (contains(name, "Crowbar")) sendPlayerMessage("You picked a Crowbar.");
+    if (jerrycan)
+        sendPlayerMessage("You picked a jerrycan.");
+    else if (contains(lower(name), "key"))
+        sendPlayerMessage("You picked a Key.");
+    else if (contains(name, "Fuse_Item"))
+        sendPlayerMessage("You picked a fuse.");
+    else if (contains(name, "Crowbar"))
+        sendPlayerMessage("You picked a Crowbar.");
     if (jerrycan && playerHasJerryCan) {
         // Each pour uses one up, so a second one stays where it is for later.
         sendPlayerMessage("You already have a jerrycan.");

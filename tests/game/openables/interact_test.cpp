@@ -93,7 +93,7 @@ TEST(Interact, EveryTurningKindSettlesOnItsTargetFromEitherSide) {
         {Type::Vertical, 0, 90, kFront, 2, {0, -90, 0}},
         {Type::Vertical, 0, 90, kBack, 2, {0, 90, 0}},
         {Type::Vertical, 0, 90, kFront, 1, {0, -18, 0}},
-        {Type::Vertical, 180, 110, kBack, 2, {0, -110, 0}}, // turned round: west is its front
+        {Type::Vertical, 180, 110, kBack, 2, {0, -110, 0}},          // turned round: west is its front
         {Type::Vertical, 270, 90, {0, 0.08f, 4.5f}, 2, {0, -90, 0}}, // its right axis points north
         {Type::VerticalInverse, 0, 90, kFront, 1, {0, 90, 0}},
         {Type::VerticalInverse, 0, -90, kBack, 1, {0, -90, 0}},
@@ -103,8 +103,8 @@ TEST(Interact, EveryTurningKindSettlesOnItsTargetFromEitherSide) {
         {Type::Horizontal, 90, 95, kBack, 1, {95, 0, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.type) << " yaw " << c.yaw << " angle " << c.openAngle << " from x "
-                                        << c.from.x << " presses " << c.presses);
+        SCOPED_TRACE(testing::Message() << int(c.type) << " yaw " << c.yaw << " angle " << c.openAngle
+                                        << " from x " << c.from.x << " presses " << c.presses);
         OpenablesWorld w;
         Door d = w.door("Door", c.type, kHinge, c.yaw, c.openAngle);
         w.frames(2);
@@ -120,7 +120,8 @@ TEST(Interact, EveryTurningKindSettlesOnItsTargetFromEitherSide) {
         const Quat settled = d.pivot->transform().rotation();
         EXPECT_GT(std::fabs(glm::dot(settled, expected)), 0.99999f);
         w.run(1);
-        EXPECT_GT(std::fabs(glm::dot(d.pivot->transform().rotation(), settled)), 0.999999f) << "still turning";
+        EXPECT_GT(std::fabs(glm::dot(d.pivot->transform().rotation(), settled)), 0.999999f)
+            << "still turning";
         // And back home when closed.
         d.interact->Close();
         w.run(6);
@@ -184,9 +185,21 @@ TEST(Interact, LockedObjectsWantTheirItem) {
     const Case cases[] = {
         {"door, key held", Type::VerticalInverse, "Key", true, {"unlock"}, "", State::Open},
         {"door, no key", Type::VerticalInverse, "Key", false, {"locked"}, "", State::Closed},
-        {"door, no crowbar", Type::Horizontal, "Crowbar", false, {"locked"}, "You need a crowbar", State::Closed},
+        {"door, no crowbar",
+         Type::Horizontal,
+         "Crowbar",
+         false,
+         {"locked"},
+         "You need a crowbar",
+         State::Closed},
         {"door, crowbar held", Type::Horizontal, "Crowbar", true, {"unlock"}, "", State::Open},
-        {"door, crowbar with another name", Type::Horizontal, "crowbar", false, {"locked"}, "", State::Closed},
+        {"door, crowbar with another name",
+         Type::Horizontal,
+         "crowbar",
+         false,
+         {"locked"},
+         "",
+         State::Closed},
         {"padlock, no crowbar", Type::Lock, "Crowbar", false, {"locked"}, "", State::Closed},
     };
     for (const Case& c : cases) {

@@ -44,8 +44,10 @@ CodeDoor codeDoor(OpenablesWorld& w) {
 
 void type(KeyPad* k, const std::string& keys) {
     for (char ch : keys) {
-        if (ch == '<') k->remove();
-        else k->enter(std::string(1, ch));
+        if (ch == '<')
+            k->remove();
+        else
+            k->enter(std::string(1, ch));
     }
 }
 
@@ -73,9 +75,9 @@ TEST(KeyPad, DisplayPadsTheEntryWithDashes) {
         std::string entry, display;
     };
     const Case cases[] = {
-        {"", "", "----"},         {"1", "1", "1---"},       {"12", "12", "12--"},
+        {"", "", "----"},         {"1", "1", "1---"},        {"12", "12", "12--"},
         {"1234", "1234", "1234"}, {"12345", "1234", "1234"}, {"<", "", "----"},
-        {"12<", "1", "1---"},     {"12<<<", "", "----"},    {"1234<9", "1239", "1239"},
+        {"12<", "1", "1---"},     {"12<<<", "", "----"},     {"1234<9", "1239", "1239"},
     };
     OpenablesWorld w;
     CodeDoor c = codeDoor(w);

@@ -79,8 +79,8 @@ struct OpenablesWorld : PlayerWorld {
     }
 
     // A door leaf under its hinge, with a knob, a collider to aim at and the hinge's audio source.
-    Door door(const std::string& name, Interact::Type type, const Vec3& hinge, float yaw = 0, float openAngle = 90,
-              bool withKnob = true) {
+    Door door(const std::string& name, Interact::Type type, const Vec3& hinge, float yaw = 0,
+              float openAngle = 90, bool withKnob = true) {
         Door d;
         d.pivot = w.object(name + "Pivot");
         d.pivot->transform().setPosition(hinge);
@@ -148,7 +148,9 @@ struct OpenablesWorld : PlayerWorld {
         frames(2);
     }
     bool inInventory(GameObject* o) const { return o->transform().parent() == &inventory->transform(); }
-    std::string messageText() const { return message->activeSelf() ? message->getComponent<Text>()->text : ""; }
+    std::string messageText() const {
+        return message->activeSelf() ? message->getComponent<Text>()->text : "";
+    }
 };
 
 } // namespace nh::test

@@ -191,7 +191,8 @@ TEST(PlayerItems, PlacingOnASpotSolvesTheJarAndTheBomb) {
         EXPECT_EQ(w.button->activeSelf(), c.colliderBack);
         // Its home is where it lay at the start.
         item->Drop();
-        EXPECT_NEAR(glm::distance(item->transform().position(), Vec3(0, OpenablesWorld::eye, 1.5f)), 0, 1e-5f);
+        EXPECT_NEAR(glm::distance(item->transform().position(), Vec3(0, OpenablesWorld::eye, 1.5f)), 0,
+                    1e-5f);
     }
 }
 
