@@ -160,7 +160,9 @@ PATROLS = {
                    (9.0, GROUND, 16.0)],
 }
 
-BUILT_ELSEWHERE = {"01Ladder", "02Ladder", "0", "1", "2"}
+BUILT_ELSEWHERE = {"01Ladder", "02Ladder", "0", "1", "2",
+                   # the bomb ending's objects stand on their spots themselves (scenegen/flow.py)
+                   "clownsInTheCar", "endCarExplosion"}
 
 
 def marker(name):

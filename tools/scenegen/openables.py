@@ -54,6 +54,12 @@ def source():
 MOVING = {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}
 
 
+def doorway(height, width):
+    """Keeps the girls out of the doorway while the leaf stands closed; the box reaches through the
+    wall on both sides."""
+    return {"type": "NavMeshObstacle", "fields": {"doorway": True, "size": vec(0.8, height, width)}}
+
+
 def interact(kind, sounds=None, **fields):
     f = {"type": kind}
     f.update(sounds or {})
@@ -87,7 +93,7 @@ def hinged_door(name, mark, locked_with=None, required_open=None, height=2.45):
         "name": name,
         "tag": "Interact",
         "position": vec(0, height / 2, w / 2),
-        "components": [box_collider((0.05, height, w)), MOVING, interact("Vertical", **fields)],
+        "components": [box_collider((0.05, height, w)), MOVING, interact("Vertical", **fields), doorway(height, w)],
         "children": [
             visual("Panel", (0, 0, 0), (0.05, height, w)),
             visual("PanelTop", (0, height * 0.22, 0), (0.06, height * 0.3, w * 0.7), material="DoorWoodDark"),

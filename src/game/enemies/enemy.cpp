@@ -5,9 +5,6 @@
 
 #include "core/runtime.h"
 #include "core/time.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
-#include "game/openables/interact.h"
 
 using namespace nh;
 
@@ -90,7 +87,6 @@ void Enemy::FixedUpdate() {
             sent_ = nav_agent->setDestination(current_target);
             sentDestination_ = current_target;
         }
-        holdAtDoors();
         return;
     }
     const Vec3 to = from + move_vect * Time::deltaTime();
@@ -98,39 +94,6 @@ void Enemy::FixedUpdate() {
         rigid->movePosition(to);
     else
         transform().setPosition(to);
-}
-
-bool Enemy::closedDoorAhead() const {
-    // Toward the next corner of her path: that stays put while she is held, so she does not
-    // step and stop by turns.
-    if (!nav_agent->hasPath()) return false;
-    Vec3 v = nav_agent->steeringTarget() - transform().position();
-    v.y = 0;
-    const float speed = glm::length(v);
-    if (speed < 0.05f) return false;
-    RaycastHit hit;
-    if (!Physics::raycast(transform().position() + Vec3(0, 1, 0), v / speed, 0.7f,
-                          Physics::DefaultRaycastLayers, hit))
-        return false;
-    GameObject* o = hit.gameObject();
-    auto* door = o ? o->getComponentInParent<Interact>() : nullptr;
-    if (!door) return false;
-    const bool leaf = door->type == Interact::Type::Vertical ||
-                      door->type == Interact::Type::VerticalInverse ||
-                      door->type == Interact::Type::Horizontal;
-    return leaf && door->state == Interact::State::Closed;
-}
-
-void Enemy::holdAtDoors() {
-    const bool blocked = closedDoorAhead();
-    if (blocked && !nav_agent->isStopped()) {
-        nav_agent->setStopped(true);
-        heldAtDoor_ = true;
-    } else if (!blocked && heldAtDoor_) {
-        // Only a hold of her own is let go: a kill stops her agent too.
-        nav_agent->setStopped(false);
-        heldAtDoor_ = false;
-    }
 }
 
 void Enemy::Update() {

@@ -41,10 +41,6 @@ public:
 private:
     bool pathing() const;
     void unlist();
-    // The navigation mesh runs on under doors; a closed one across her way holds her back
-    // instead, until someone opens it.
-    bool closedDoorAhead() const;
-    void holdAtDoors();
 
     nh::Ref<nh::Rigidbody> rigid;
     nh::Ref<nh::NavMeshAgent> nav_agent;
@@ -59,7 +55,6 @@ private:
     nh::Vec3 sentDestination_{0};
     float sentSpeed_ = -1;
     bool sent_ = false;
-    bool heldAtDoor_ = false;
     bool listed_ = false;
 
 public:
@@ -77,7 +72,6 @@ public:
             .NH_STATE(current_mult)
             .NH_STATE(current_rot_target)
             .NH_STATE(current_rot_mult)
-            .state("heldAtDoor", &Self::heldAtDoor_)
             .NH_MESSAGE(Kill);
     }
 };

@@ -6,7 +6,6 @@
 #include "engine/nav/navigation_service.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "game/openables/interact.h"
 
 namespace nh::test {
 namespace {
@@ -185,42 +184,6 @@ TEST_F(MoverScene, WithPathfindingTheAgentWalksAndTurnsHerRoundAWall) {
     }
     world.run(8);
     EXPECT_LT(glm::length(girl.obj->transform().position() - Vec3(0, 0, 8)), 0.3f);
-}
-
-} // namespace
-} // namespace nh::test
-
-namespace nh::test {
-namespace {
-
-TEST_F(MoverScene, AClosedDoorHoldsHerBackUntilItOpens) {
-    auto* nav = world.pw->w.runtime.addService(std::make_unique<NavigationService>());
-    NavGeometry g;
-    g.addQuad({-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {20, 0, -20});
-    ASSERT_TRUE(nav->bake(g, NavBuildSettings{}));
-    // A door leaf across her way, its collider on a child as the house's doors have it; the
-    // navigation mesh runs on under it.
-    GameObject* door = world.pw->w.object("Door");
-    door->transform().setPosition({0, 1.2f, 3});
-    auto* leaf = door->addComponent<Interact>();
-    leaf->type = Interact::Type::Vertical;
-    leaf->setEnabled(false); // the test sets its state itself
-    GameObject* board = world.pw->w.object("Board", door);
-    board->addComponent<BoxCollider>()->size = {3, 2.4f, 0.1f};
-    Girl& girl = world.addGirl({.at = {0, 0, 0}, .yaw = 0, .withFollow = false, .withPatrol = false});
-    girl.los->setEnabled(false);
-    girl.obj->addComponent<NavMeshAgent>();
-    girl.mover->use_pathfind = true;
-    girl.mover->Awake();
-    world.frame();
-    girl.mover->MoveTo({0, 0, 8}, 1);
-    world.run(4);
-    EXPECT_LT(girl.obj->transform().position().z, 3);
-    EXPECT_GT(girl.obj->transform().position().z, 1.5f);
-    leaf->state = Interact::State::Open;
-    board->setActive(false); // swung out of her way
-    world.run(4);
-    EXPECT_GT(girl.obj->transform().position().z, 7.5f);
 }
 
 } // namespace
