@@ -31,7 +31,7 @@ void findEffect(Component* self, const char* name, bool on, Ref<GameObject>& eff
     Transform* t = parent ? parent->find(name) : nullptr;
     effect = Ref<GameObject>(t ? t->gameObject() : nullptr);
     if (!effect) return;
-    if (auto* r = effect->getComponent<Renderer>()) mat = r->material();
+    if (auto* r = effect->getComponentInChildren<Renderer>(true)) mat = r->material();
     effect->setActive(on);
 }
 
