@@ -69,7 +69,8 @@ void Valve::Update() {
         if (isOn && count > showAfter && steam) steam->setActive(true);
     }
     if (!isOn && count >= turnTime && steam) steam->setActive(false);
-    if (steam) flicker(steamFlicker, steam.get(), mat, steamWait, tint);
+    // Only a shown effect flickers: a hidden one draws nothing from the game's random numbers.
+    if (steam && steam->activeSelf()) flicker(steamFlicker, steam.get(), mat, steamWait, tint);
 }
 
 void Valve::PushButton() {
@@ -103,7 +104,7 @@ void Faucet::Update() {
         if (isOn && count > showAfter && water && waterIsOn) water->setActive(true);
     }
     if (!isOn && count >= turnTime && water) water->setActive(false);
-    if (water && waterIsOn) flicker(waterFlicker, water.get(), mat, waterWait, tint);
+    if (water && waterIsOn && water->activeSelf()) flicker(waterFlicker, water.get(), mat, waterWait, tint);
 }
 
 void Faucet::PushButton() {
