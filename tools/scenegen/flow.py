@@ -16,6 +16,13 @@ HOUSE_CAR = "/House/GroundFloor/Car"
 # The ending's view: from the garage's south-east corner by the shutter, looking at the car.
 END_VIEW_AT = (8.3, 2.2, -4.3)
 END_VIEW_ROT = (18, -34, 0)
+from scenegen.house_plan import DOOR_HEIGHT, DOOR_WIDTH, NORTH_ROOMS_Z, WALL
+
+# The kids' room door, in the doorway from the upper corridor: hinged at its east post and
+# standing open into the room, its face (the one that changes) towards the doorway.
+_kids = marker("kidsRoomDoor")
+KIDS_DOOR_HINGE = (_kids[0] + DOOR_WIDTH / 2 - 0.03, _kids[1], NORTH_ROOMS_Z + WALL / 2)
+KIDS_DOOR_TURN = (0, 180, 0)
 
 
 DISCUSSION = os.path.join(ROOT, "scenes", "narration", "end_discussion.txt")
@@ -197,39 +204,30 @@ def car_ending():
 
 
 def kids_room_doors():
-    """Five doors of the kids' room, one a day, each in its own doorway and each worse: plain, a
-    hand print, scratches, words, boards. A door stands open into the room, so the room stays open."""
-    leaf = (0.06, 2.4, 1.3)
-    # Which way the room lies from each doorway: the south wall's two open north, the west
-    # wall's two open east, the east wall's one opens west.
-    turn = {1: 180, 2: 180, 3: -90, 4: -90, 5: 90}
-
-    def hinge(i):
-        x, y, z = marker(f"kidsRoomDoor{i}")
-        half = leaf[2] / 2
-        return (x - half, y, z) if i in (1, 2) else (x, y, z - half) if i in (3, 4) else (x, y, z + half)
+    """Five looks of one door, one a day: plain, a hand print, scratches, words, boards."""
+    leaf = (0.06, DOOR_HEIGHT - 0.04, DOOR_WIDTH - 0.04)
 
     def door(i, extras):
-        return {"name": f"KidsRoomDoor{i - 1}", "active": i == 1, "position": vec(*hinge(i)),
-                "rotation": vec(0, turn[i], 0), "children": [
+        return {"name": f"KidsRoomDoor{i}", "active": i == 0, "children": [
             part("Leaf", "Cube", "DoorPaint", (0, leaf[1] / 2, -leaf[2] / 2), leaf, solid=True),
-            part("Knob", "Sphere", "Metal", (0.06, 1.05, -1.15), (0.07, 0.07, 0.07)),
+            part("Knob", "Sphere", "LadderMetal", (0.06, 1.05, 0.15 - leaf[2]), (0.07, 0.07, 0.07)),
         ] + extras}
 
     def smear(name, at, size, rot=0):
         return part(name, "Cube", "DoorSmear", at, size, rot=(rot, 0, 0))
 
-    hand = [smear("Palm", (0.035, 1.35, -0.65), (0.01, 0.16, 0.14))] + [
-        smear(f"Finger{k}", (0.035, 1.48, -0.59 - 0.04 * k), (0.01, 0.12, 0.025), rot=(k - 1.5) * 8)
+    hand = [smear("Palm", (0.035, 1.35, -0.55), (0.01, 0.16, 0.14))] + [
+        smear(f"Finger{k}", (0.035, 1.48, -0.49 - 0.04 * k), (0.01, 0.12, 0.025), rot=(k - 1.5) * 8)
         for k in range(4)
     ]
-    scratches = [smear(f"Scratch{k}", (0.035, 1.2 + 0.05 * k, -0.45 - 0.12 * k), (0.01, 0.9, 0.018), rot=20)
+    scratches = [smear(f"Scratch{k}", (0.035, 1.2 + 0.05 * k, -0.4 - 0.1 * k), (0.01, 0.9, 0.018), rot=20)
                  for k in range(4)]
-    words = [smear(f"Stroke{k}", (0.035, 1.6 - 0.18 * (k % 3), -0.3 - 0.16 * k), (0.01, 0.03, 0.12))
+    words = [smear(f"Stroke{k}", (0.035, 1.6 - 0.18 * (k % 3), -0.25 - 0.16 * k), (0.01, 0.03, 0.12))
              for k in range(6)] + hand
-    boards = [part(f"Board{k}", "Cube", "HouseWood", (0.07, 0.6 + 0.55 * k, -0.65), (0.04, 0.16, 1.4),
+    boards = [part(f"Board{k}", "Cube", "HouseWood", (0.07, 0.6 + 0.55 * k, -0.58), (0.04, 0.16, 1.3),
                    rot=(12 if k % 2 else -12, 0, 0)) for k in range(4)] + scratches
-    return group("KidsRoomDoors", [door(1, []), door(2, hand), door(3, scratches), door(4, words), door(5, boards)])
+    return group("KidsRoomDoors", [door(0, []), door(1, hand), door(2, scratches), door(3, words), door(4, boards)],
+                 position=vec(*KIDS_DOOR_HINGE), rotation=vec(*KIDS_DOOR_TURN))
 
 
 def toilet():
