@@ -249,11 +249,12 @@ TEST_F(GameSceneTest, ADeathWakesThePlayerOnTheNextDay) {
     EXPECT_TRUE((*object(awake, "/KidsRoomDoors/KidsRoomDoor1"))["activeSelf"]);
 }
 
-// The toilet as a player uses it in the house: the flush gives the countdown its full time back
-// and shows the poo overlay; the bathroom's lock starts the toilet ending, which goes back to
-// the intro 7.75 s later.
+// The note and the toilet as a player uses them in the house: the flush gives the countdown its full time
+// back and shows the poo overlay; the bathroom's lock starts the toilet ending, which goes back to the
+// intro 7.75 s later.
 TEST_F(GameSceneTest, TheFlushResetsTheUrgeAndTheLockEndsTheNight) {
-    std::ofstream(dir / "toilet.script") << "at 5 send /Bathroom/Toilet/Flush PushButton\n"
+    std::ofstream(dir / "toilet.script") << "at 4.9 send /SatelliteNote PushButton\n"
+                                         << "at 5 send /Bathroom/Toilet/Flush PushButton\n"
                                          << "at 5.2 dump \"" << path("flushed.json") << "\"\n"
                                          << "at 6 send /Bathroom/BathroomLock PushButton\n"
                                          << "at 13.7 dump \"" << path("locked.json") << "\"\n";
@@ -289,6 +290,8 @@ TEST_F(GameSceneTest, TheFlushResetsTheUrgeAndTheLockEndsTheNight) {
     EXPECT_TRUE(counter["isCounting"]);
     EXPECT_NEAR(double(counter["currentTime"]), 60 - 0.2, 0.05);
     EXPECT_TRUE((*object(flushed, "/Canvas/PooImage"))["activeSelf"]);
+    // The note on the study desk told the player the satellite's place.
+    EXPECT_TRUE(component(flushed, "/Player", "PlayerControl")["playerHasSatCoord"]);
 
     // Still the night at 7.7 s after the lock, the player frozen, the car gone; then the intro.
     EXPECT_EQ(locked["scene"], 2);
