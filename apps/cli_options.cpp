@@ -5,6 +5,8 @@
 #include <cmath>
 #include <set>
 
+#include "apps/script.h"
+
 namespace nh::app {
 namespace {
 
@@ -78,6 +80,7 @@ const Flag kFlags[] = {
      [](Options& o, const std::string& v) {
          auto t = parseReal(v);
          if (!t || *t <= 0) return "expected a positive number of seconds, got " + quoted(v);
+         if (*t < kMinFrameSeconds) return "expected a frame time of at least 0.0001 seconds, got " + quoted(v);
          o.dt = *t;
          return std::string();
      }},
@@ -85,6 +88,7 @@ const Flag kFlags[] = {
      [](Options& o, const std::string& v) {
          auto n = parseInteger<long long>(v);
          if (!n || *n < 0) return "expected a non-negative whole number, got " + quoted(v);
+         if (*n > kMaxRunFrames) return "expected at most 100000000 frames, got " + quoted(v);
          o.frames = *n;
          return std::string();
      }},
@@ -92,6 +96,7 @@ const Flag kFlags[] = {
      [](Options& o, const std::string& v) {
          auto t = parseReal(v);
          if (!t || *t < 0) return "expected a non-negative number of seconds, got " + quoted(v);
+         if (*t > kMaxRunSeconds) return "expected at most 86400 seconds (a day), got " + quoted(v);
          o.seconds = *t;
          return std::string();
      }},

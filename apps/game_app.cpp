@@ -166,6 +166,8 @@ int GameApp::runWindow() {
         bool open = window_->pumpEvents([input](const void* e) { input->handleSdlEvent(*static_cast<const SDL_Event*>(e)); });
         if (!open) break;
         if (window_->overlayToggled()) render->toggleOverlay();
+        // The settings panel may change the cap at any time.
+        window_->setFrameCap(settings_->getInt("FrameCap", 60) == 30 ? 30 : 60);
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -180,7 +182,7 @@ int GameApp::runWindow() {
 
 int GameApp::finish() {
     Runtime& rt = *runtime_;
-    int status = loadFailed_ ? 1 : 0;
+    int status = loadFailed_ || scriptWriteFailed_ ? 1 : 0;
     if (options_.screenshot) {
         RenderService* render = rt.service<RenderService>();
         if (!render || !render->screenshot(*options_.screenshot)) status = 1;
@@ -231,11 +233,16 @@ void GameApp::apply(const ScriptCommand& c) {
             log::warning("script line " + std::to_string(c.line) + ": no object at " + c.path);
             return;
         }
-        o->sendMessage(c.message, c.arg);
+        if (o->sendMessage(c.message, c.arg) == 0)
+            log::warning("script line " + std::to_string(c.line) + ": nothing at " + c.path + " handles \"" +
+                         c.message + "\"");
         return;
     }
     case K::Dump:
-        if (!content::writeDump(rt, c.file)) log::error("cannot write the dump " + c.file);
+        if (!content::writeDump(rt, c.file)) {
+            log::error("script line " + std::to_string(c.line) + ": cannot write the dump " + c.file);
+            scriptWriteFailed_ = true;
+        }
         return;
     case K::Quit: rt.requestQuit(); return;
     case K::TouchDown: rt.service<InputService>()->fingerDown(c.touchId, {c.x, c.y}); return;
@@ -259,8 +266,10 @@ void GameApp::apply(const ScriptCommand& c) {
         return;
     }
     case K::Screenshot:
-        if (RenderService* render = rt.service<RenderService>(); !render || !render->screenshot(c.file))
+        if (RenderService* render = rt.service<RenderService>(); !render || !render->screenshot(c.file)) {
             log::error("script line " + std::to_string(c.line) + ": no screenshot " + c.file);
+            scriptWriteFailed_ = true;
+        }
         return;
     }
 }

@@ -56,6 +56,7 @@ private:
     uint64_t seed_ = 0;
     int logFileSink_ = 0;
     bool loadFailed_ = false;
+    bool scriptWriteFailed_ = false; // a script's dump or screenshot could not be written
 };
 
 // Where settings live when no --settings is given: the user's pref folder.

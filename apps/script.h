@@ -7,6 +7,12 @@
 
 namespace nh::app {
 
+// A run is one simulated day at most, at no more than ten thousand frames a second: beyond that
+// "at 1e300" or "--dt 1e-300" would be accepted and never end.
+constexpr double kMaxRunSeconds = 86400;
+constexpr double kMinFrameSeconds = 1e-4;
+constexpr long long kMaxRunFrames = 100000000;
+
 // The optional typed argument of "send": none, bool, int, float or string, in that order.
 using MessageArgument = std::variant<std::monostate, bool, int, float, std::string>;
 

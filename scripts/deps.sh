@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev libopenal-dev libstb-dev
   fonts-dejavu-core libegl-dev libgles-dev libgl1-mesa-dri mesa-utils libgtest-dev libgmock-dev
-  libbenchmark-dev imagemagick xvfb xauth
+  libbenchmark-dev imagemagick xvfb xauth espeak-ng
 )
 
 missing=()

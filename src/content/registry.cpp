@@ -1,7 +1,9 @@
 #include "content/registry.h"
 
+#include "content/front_end_assets.h"
 #include "content/game_materials.h"
 #include "content/game_sounds.h"
+#include "content/narration.h"
 #include "content/scene_navigation.h"
 #include "content/scene_placeholder.h"
 #include "core/core_components.h"
@@ -32,6 +34,7 @@ void registerAllComponents() {
     registerRenderComponents();
     registerRenderAssets();
     registerGameMaterials();
+    registerFrontEndAssets();
     registerAnimComponents();
     registerAnimationAssets();
     registerUiComponents();
@@ -39,6 +42,7 @@ void registerAllComponents() {
     registerPhysicsComponents();
     registerNavComponents();
     registerGameSounds();
+    registerNarration();
     registerFlowComponents();
     registerSoundComponents();
     registerPlayerComponents();

@@ -1,6 +1,8 @@
 #include "content/scene_loader.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -48,19 +50,35 @@ void SceneLoader::error(const Context& ctx, const std::string& objectPath, const
 }
 
 namespace {
+// nlohmann's text starts with "[json.exception.parse_error.101] "; keep the explanation.
+std::string explanation(const json::exception& e) {
+    std::string what = e.what();
+    auto pos = what.find("] ");
+    return pos == std::string::npos ? what : what.substr(pos + 2);
+}
+
 bool parseJson(const std::string& text, const std::string& file, json& out, LoadErrors& errors) {
     try {
         out = json::parse(text);
         return true;
     } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // nlohmann's text starts with "[json.exception.parse_error.101] "; keep the explanation.
-        auto pos = what.find("] ");
-        if (pos != std::string::npos) what = what.substr(pos + 2);
-        errors.add({file, lineOf(text, e.byte > 0 ? e.byte - 1 : 0), "", "", "", "malformed JSON: " + what});
-        return false;
+        errors.add({file, lineOf(text, e.byte > 0 ? e.byte - 1 : 0), "", "", "", "malformed JSON: " + explanation(e)});
+    } catch (const json::exception& e) {
+        // A number beyond a double ("1e400") is out_of_range, with no offset: find its text.
+        std::string what = explanation(e);
+        int line = 0;
+        auto open = what.find('\''), close = what.rfind('\'');
+        if (open != std::string::npos && close > open + 1) {
+            auto at = text.find(what.substr(open + 1, close - open - 1));
+            if (at != std::string::npos) line = lineOf(text, at);
+        }
+        errors.add({file, line, "", "", "", "malformed JSON: " + what});
     }
+    return false;
 }
+
+// Deeper than any house needs, shallow enough that the recursive build cannot exhaust the stack.
+constexpr int kMaxDepth = 64;
 
 const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",  "position",
                                            "rotation", "scale",    "components", "children", "template"};
@@ -90,13 +108,20 @@ bool SceneLoader::loadText(const std::string& text, const std::string& fileName,
         if (it.key() != "objects" && it.key() != "name")
             error(ctx, "", "", "", "unknown scene key \"" + it.key() + "\"");
     const size_t before = errors.all().size();
-    if (doc.contains("objects")) {
-        if (!doc["objects"].is_array()) error(ctx, "", "", "", "\"objects\" must be an array");
-        else
-            for (auto& o : doc["objects"])
-                if (GameObject* g = buildObject(o, nullptr, ctx, "")) ctx.roots.push_back(g);
+    depth_ = 0;
+    try {
+        if (doc.contains("objects")) {
+            if (!doc["objects"].is_array()) error(ctx, "", "", "", "\"objects\" must be an array");
+            else
+                for (auto& o : doc["objects"])
+                    if (GameObject* g = buildObject(o, nullptr, ctx, "")) ctx.roots.push_back(g);
+        }
+        resolvePending(ctx);
+    } catch (const json::exception& e) {
+        // Every value is checked before it is read; this is the last line against a missed one.
+        error(ctx, "", "", "", "unreadable scene data: " + explanation(e));
+        expanding_.clear();
     }
-    resolvePending(ctx);
     const bool ok = errors.all().size() == before && errors.empty();
     if (!ok)
         for (auto* r : ctx.roots) runtime_.destroy(r);
@@ -111,6 +136,15 @@ GameObject* SceneLoader::buildObject(const json& j, Transform* parent, Context& 
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     if (j.contains("name") && !j["name"].is_string()) error(ctx, where, "", "", "\"name\" must be a string");
     std::string path = where + "/" + (name.empty() ? "GameObject" : name);
+    if (depth_ >= kMaxDepth) {
+        error(ctx, path, "", "", "nested more than " + std::to_string(kMaxDepth) + " objects deep");
+        return nullptr;
+    }
+    struct Deeper {
+        int& d;
+        explicit Deeper(int& depth) : d(++depth) {}
+        ~Deeper() { --d; }
+    } deeper(depth_);
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!kObjectKeys.count(it.key())) error(ctx, path, "", "", "unknown object key \"" + it.key() + "\"");
 
@@ -150,6 +184,11 @@ void SceneLoader::applyPlacement(const json& j, GameObject* o, Context& ctx, con
             error(ctx, path, "", "", std::string("\"") + key + "\" must be an array of three numbers");
             return false;
         }
+        for (int i = 0; i < 3; ++i)
+            if (!(std::abs(v[i].get<double>()) <= double(FLT_MAX))) {
+                error(ctx, path, "", "", std::string("\"") + key + "\": " + v[i].dump() + " is out of range for a float");
+                return false;
+            }
         out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
         return true;
     };
@@ -158,8 +197,11 @@ void SceneLoader::applyPlacement(const json& j, GameObject* o, Context& ctx, con
         else error(ctx, path, "", "", "\"tag\" must be a string");
     }
     if (j.contains("layer")) {
-        if (j["layer"].is_number_integer() && j["layer"].get<int>() >= 0 && j["layer"].get<int>() <= 31)
-            o->layer = j["layer"].get<int>();
+        const json& l = j["layer"];
+        // Unsigned first: 4294967296 read as an int would be layer 0.
+        if (l.is_number_unsigned() ? l.get<uint64_t>() <= 31 : l.is_number_integer() && l.get<int64_t>() >= 0 &&
+                                                                    l.get<int64_t>() <= 31)
+            o->layer = int(l.get<int64_t>());
         else error(ctx, path, "", "", "\"layer\" must be an integer from 0 to 31");
     }
     if (j.contains("active")) {

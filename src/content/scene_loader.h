@@ -44,6 +44,7 @@ private:
     std::map<std::string, GameObject*> templates_;
     std::vector<std::string> expanding_; // templates being expanded, to catch one that contains itself
     LoadErrors* errors_ = nullptr;
+    int depth_ = 0; // objects being built, through templates too
 };
 
 bool readFile(const std::string& path, std::string& out);

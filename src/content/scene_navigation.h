@@ -12,18 +12,20 @@
 namespace nh::content {
 
 class NavMeshSettings : public Behaviour {
+    NH_COMPONENT(NavMeshSettings);
+
 public:
     float agentRadius = 0.5f, agentHeight = 2, agentMaxClimb = 0.4f, agentMaxSlope = 45;
     float cellSize = 0.2f, cellHeight = 0.2f;
 
     NavBuildSettings buildSettings() const;
     static void Describe(ComponentInfo<NavMeshSettings>& c) {
-        c.field("agentRadius", &NavMeshSettings::agentRadius)
-            .field("agentHeight", &NavMeshSettings::agentHeight)
-            .field("agentMaxClimb", &NavMeshSettings::agentMaxClimb)
-            .field("agentMaxSlope", &NavMeshSettings::agentMaxSlope)
-            .field("cellSize", &NavMeshSettings::cellSize)
-            .field("cellHeight", &NavMeshSettings::cellHeight);
+        c.NH_FIELD(agentRadius)
+            .NH_FIELD(agentHeight)
+            .NH_FIELD(agentMaxClimb)
+            .NH_FIELD(agentMaxSlope)
+            .NH_FIELD(cellSize)
+            .NH_FIELD(cellHeight);
     }
 };
 

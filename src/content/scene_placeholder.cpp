@@ -7,7 +7,7 @@ namespace nh::content {
 
 void ScenePlaceholder::Start() {
     if (!message.empty()) log::info(message);
-    if (autoAdvance && nextScene >= 0) invoke("LoadNext", after);
+    if (autoAdvance && nextScene >= 0) invoke(&ScenePlaceholder::LoadNext, after);
 }
 
 void ScenePlaceholder::LoadNext() {

@@ -8,6 +8,8 @@
 namespace nh::content {
 
 class ScenePlaceholder : public Behaviour {
+    NH_COMPONENT(ScenePlaceholder);
+
 public:
     std::string message;
     int nextScene = -1;
@@ -18,12 +20,13 @@ public:
     void LoadNext();
 
     static void Describe(ComponentInfo<ScenePlaceholder>& c) {
-        c.field("message", &ScenePlaceholder::message)
-            .field("nextScene", &ScenePlaceholder::nextScene)
-            .field("after", &ScenePlaceholder::after)
-            .field("autoAdvance", &ScenePlaceholder::autoAdvance)
-            .message("LoadNext", &ScenePlaceholder::LoadNext)
-            .call("LoadNext", &ScenePlaceholder::LoadNext);
+        c.NH_FIELD(message)
+            .NH_FIELD(nextScene)
+            .sceneIndex()
+            .NH_FIELD(after)
+            .NH_FIELD(autoAdvance)
+            .NH_MESSAGE(LoadNext)
+            .NH_CALL(LoadNext);
     }
 };
 

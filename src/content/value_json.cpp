@@ -1,7 +1,9 @@
 #include "content/value_json.h"
 
+#include <cfloat>
 #include <cmath>
 
+#include "content/scene_files.h"
 #include "core/asset.h"
 #include "core/game_object.h"
 
@@ -28,13 +30,30 @@ bool expected(const FieldType& t, const json& j, std::string& error) {
     return false;
 }
 
-bool numbers(const json& j, size_t minN, size_t maxN, float* out) {
+// A float read from a double beyond its range is undefined, so such a number is refused.
+bool floatOf(const json& j, float& out) {
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= double(FLT_MAX))) return false;
+    out = float(d);
+    return true;
+}
+
+bool numbers(const json& j, size_t minN, size_t maxN, float* out, std::string& error) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        if (!floatOf(j[i], out[i])) {
+            error = j[i].dump() + " is out of range for a float";
+            return false;
+        }
     }
     return true;
+}
+
+bool integerIn(const json& j, int64_t min, int64_t max, int64_t& out) {
+    if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) return false;
+    out = j.get<int64_t>();
+    return out >= min && out <= max;
 }
 
 int hexDigit(char c) {
@@ -65,12 +84,29 @@ bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, V
         if (!j.is_boolean()) return expected(t, j, error);
         out = j.get<bool>();
         return true;
-    case FieldKind::Int:
+    case FieldKind::Int: {
         if (!j.is_number_integer()) return expected(t, j, error);
-        out = int64_t(j.get<int64_t>());
+        int64_t v = 0;
+        if (t.meaning == IntMeaning::SceneIndex) {
+            if (!integerIn(j, -1, SceneFiles::count - 1, v)) {
+                error = "there is no scene " + j.dump() + " (scenes are 0 to " + std::to_string(SceneFiles::count - 1) +
+                        ", -1 for none)";
+                return false;
+            }
+        } else if (!integerIn(j, t.intMin, t.intMax, v)) {
+            error = j.dump() + " is out of range: expected an integer from " + std::to_string(t.intMin) + " to " +
+                    std::to_string(t.intMax);
+            return false;
+        }
+        out = v;
         return true;
+    }
     case FieldKind::Float:
         if (!j.is_number()) return expected(t, j, error);
+        if (!(std::abs(j.get<double>()) <= t.floatMax)) {
+            error = j.dump() + " is out of range for a float";
+            return false;
+        }
         out = j.get<double>();
         return true;
     case FieldKind::String:
@@ -89,7 +125,11 @@ bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, V
             return false;
         }
         if (j.is_number_integer()) {
-            int64_t v = j.get<int64_t>();
+            int64_t v = 0;
+            if (!integerIn(j, 0, int64_t(names.size()) - 1, v)) {
+                error = j.dump() + " is not a value of " + t.refType;
+                return false;
+            }
             if (v < 0 || v >= int64_t(names.size())) {
                 error = std::to_string(v) + " is not a value of " + t.refType;
                 return false;
@@ -101,13 +141,13 @@ bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, V
     }
     case FieldKind::Vec2: {
         float v[2];
-        if (!numbers(j, 2, 2, v)) return expected(t, j, error);
+        if (!numbers(j, 2, 2, v, error)) return error.empty() ? expected(t, j, error) : false;
         out = Vec2(v[0], v[1]);
         return true;
     }
     case FieldKind::Vec3: {
         float v[3];
-        if (!numbers(j, 3, 3, v)) return expected(t, j, error);
+        if (!numbers(j, 3, 3, v, error)) return error.empty() ? expected(t, j, error) : false;
         out = Vec3(v[0], v[1], v[2]);
         return true;
     }
@@ -118,13 +158,13 @@ bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, V
             out = c;
             return true;
         }
-        if (!numbers(j, 3, 4, v)) return expected(t, j, error);
+        if (!numbers(j, 3, 4, v, error)) return error.empty() ? expected(t, j, error) : false;
         out = Color{v[0], v[1], v[2], v[3]};
         return true;
     }
     case FieldKind::Rotation: {
         float v[3];
-        if (!numbers(j, 3, 3, v)) return expected(t, j, error);
+        if (!numbers(j, 3, 3, v, error)) return error.empty() ? expected(t, j, error) : false;
         out = math::euler(v[0], v[1], v[2]);
         return true;
     }

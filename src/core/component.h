@@ -64,7 +64,8 @@ public:
     }
     void stopAllCoroutines();
 
-    // Delayed calls of methods registered with `call` in Describe, in game seconds.
+    // Delayed calls of methods registered with `call` in Describe, in game seconds. A scene load
+    // drops those of the objects it destroys; those of objects that survive it wait on.
     void invoke(const std::string& method, double delay);
     void cancelInvoke(const std::string& method);
     void cancelInvoke();

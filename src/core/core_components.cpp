@@ -5,6 +5,8 @@
 
 namespace nh {
 
-void registerCoreComponents() { registerComponent<VisionTarget>("VisionTarget"); }
+void registerCoreComponents() {
+    registerComponent<VisionTarget>();
+}
 
 } // namespace nh

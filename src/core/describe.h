@@ -1,6 +1,8 @@
 #pragma once
 // The builder a component's static Describe() writes its fields, messages, routines and delayed
 // calls into, by member pointer so a wrong name or type fails to compile.
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -24,17 +26,13 @@ template <class T>
 struct IsRecord<T, std::void_t<decltype(T::Describe(std::declval<RecordInfo<T>&>()))>> : std::true_type {};
 
 template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type {
-    using Target = T;
-};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 template <class T> struct IsAssetPtr : std::false_type {};
 template <class T> struct IsAssetPtr<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Asset, T>> {
     using Target = T;
 };
 template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type {
-    using Element = T;
-};
+template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
 
 template <class R> const RecordType& recordType();
 
@@ -44,14 +42,23 @@ template <class R> const RecordType& recordType();
 template <class M> struct FieldTraits {
     static FieldType type() {
         FieldType t;
-        if constexpr (std::is_same_v<M, bool>) t.kind = FieldKind::Bool;
+        if constexpr (std::is_same_v<M, bool>)
+            t.kind = FieldKind::Bool;
         else if constexpr (std::is_enum_v<M>) {
             static_assert(detail::HasDescribeEnum<M>::value, "enum fields need a describeEnum(E) friend");
             t.kind = FieldKind::Enum;
             t.enumInfo = &describeEnum(M{});
             t.refType = t.enumInfo->name;
-        } else if constexpr (std::is_integral_v<M>) t.kind = FieldKind::Int;
-        else if constexpr (std::is_floating_point_v<M>) t.kind = FieldKind::Float;
+        } else if constexpr (std::is_integral_v<M>) {
+            t.kind = FieldKind::Int;
+            t.intMin = int64_t(std::numeric_limits<M>::min());
+            t.intMax = std::numeric_limits<M>::max() > uint64_t(std::numeric_limits<int64_t>::max())
+                           ? std::numeric_limits<int64_t>::max()
+                           : int64_t(std::numeric_limits<M>::max());
+        } else if constexpr (std::is_floating_point_v<M>) {
+            t.kind = FieldKind::Float;
+            t.floatMax = double(std::numeric_limits<M>::max());
+        }
         else if constexpr (std::is_same_v<M, std::string>) t.kind = FieldKind::String;
         else if constexpr (std::is_same_v<M, Vec2>) t.kind = FieldKind::Vec2;
         else if constexpr (std::is_same_v<M, Vec3>) t.kind = FieldKind::Vec3;
@@ -61,7 +68,8 @@ template <class M> struct FieldTraits {
         else if constexpr (std::is_same_v<M, Ref<Transform>>) t.kind = FieldKind::TransformRef;
         else if constexpr (detail::IsRef<M>::value) {
             using C = typename detail::IsRef<M>::Target;
-            static_assert(std::is_base_of_v<Component, C>, "references are to objects, transforms or components");
+            static_assert(std::is_base_of_v<Component, C>,
+                          "references are to objects, transforms or components");
             t.kind = FieldKind::ComponentRef;
             t.refType = typeOf<C>().name;
             t.componentType = &typeOf<C>();
@@ -71,7 +79,8 @@ template <class M> struct FieldTraits {
             t.refType = detail::IsAssetPtr<M>::Target::AssetKind;
         } else if constexpr (detail::IsVector<M>::value) {
             t.kind = FieldKind::Array;
-            t.element = std::make_shared<FieldType>(FieldTraits<typename detail::IsVector<M>::Element>::type());
+            t.element =
+                std::make_shared<FieldType>(FieldTraits<typename detail::IsVector<M>::Element>::type());
         } else if constexpr (detail::IsRecord<M>::value) {
             t.kind = FieldKind::Record;
             t.record = &detail::recordType<M>();
@@ -83,14 +92,20 @@ template <class M> struct FieldTraits {
     }
 
     static Value get(const M& m) {
-        if constexpr (std::is_same_v<M, bool>) return Value(m);
-        else if constexpr (std::is_enum_v<M> || std::is_integral_v<M>) return Value(int64_t(m));
-        else if constexpr (std::is_floating_point_v<M>) return Value(double(m));
-        else if constexpr (std::is_same_v<M, Ref<GameObject>>) return Value(m);
+        if constexpr (std::is_same_v<M, bool>)
+            return Value(m);
+        else if constexpr (std::is_enum_v<M> || std::is_integral_v<M>)
+            return Value(int64_t(m));
+        else if constexpr (std::is_floating_point_v<M>)
+            return Value(double(m));
+        else if constexpr (std::is_same_v<M, Ref<GameObject>>)
+            return Value(m);
         else if constexpr (std::is_same_v<M, Ref<Transform>>)
             return Value(Ref<GameObject>(m.raw() ? m.raw()->gameObject() : nullptr, m.token()));
-        else if constexpr (detail::IsRef<M>::value) return Value(Ref<Component>(m.raw(), m.token()));
-        else if constexpr (detail::IsAssetPtr<M>::value) return Value(std::shared_ptr<Asset>(m));
+        else if constexpr (detail::IsRef<M>::value)
+            return Value(Ref<Component>(m.raw(), m.token()));
+        else if constexpr (detail::IsAssetPtr<M>::value)
+            return Value(std::shared_ptr<Asset>(m));
         else if constexpr (detail::IsVector<M>::value) {
             ValueArray a;
             a.reserve(m.size());
@@ -100,26 +115,35 @@ template <class M> struct FieldTraits {
             ValueRecord r;
             for (auto& f : detail::recordType<M>().fields) r.emplace_back(f.name, f.get(&m));
             return Value(std::move(r));
-        } else return Value(m);
+        } else
+            return Value(m);
     }
 
     // The value's kind was checked by whoever built it (the scene loader, a copy of a field).
     static void set(M& m, const Value& v) {
-        if constexpr (std::is_same_v<M, bool>) m = v.as<bool>();
-        else if constexpr (std::is_enum_v<M> || std::is_integral_v<M>) m = M(v.as<int64_t>());
-        else if constexpr (std::is_floating_point_v<M>) m = M(v.as<double>());
-        else if constexpr (std::is_same_v<M, Ref<GameObject>>) m = v.is<Ref<GameObject>>() ? v.as<Ref<GameObject>>() : M();
+        if constexpr (std::is_same_v<M, bool>)
+            m = v.as<bool>();
+        else if constexpr (std::is_enum_v<M> || std::is_integral_v<M>)
+            m = M(v.as<int64_t>());
+        else if constexpr (std::is_floating_point_v<M>)
+            m = M(v.as<double>());
+        else if constexpr (std::is_same_v<M, Ref<GameObject>>)
+            m = v.is<Ref<GameObject>>() ? v.as<Ref<GameObject>>() : M();
         else if constexpr (std::is_same_v<M, Ref<Transform>>) {
             if (v.is<Ref<GameObject>>() && v.as<Ref<GameObject>>())
                 m = Ref<Transform>(&v.as<Ref<GameObject>>()->transform(), v.as<Ref<GameObject>>().token());
-            else m = M();
+            else
+                m = M();
         } else if constexpr (detail::IsRef<M>::value) {
             using C = typename detail::IsRef<M>::Target;
-            if (v.is<Ref<Component>>()) m = ref_cast<C>(v.as<Ref<Component>>());
-            else m = M();
+            if (v.is<Ref<Component>>())
+                m = ref_cast<C>(v.as<Ref<Component>>());
+            else
+                m = M();
         } else if constexpr (detail::IsAssetPtr<M>::value) {
             using A = typename detail::IsAssetPtr<M>::Target;
-            m = v.is<std::shared_ptr<Asset>>() ? std::dynamic_pointer_cast<A>(v.as<std::shared_ptr<Asset>>()) : nullptr;
+            m = v.is<std::shared_ptr<Asset>>() ? std::dynamic_pointer_cast<A>(v.as<std::shared_ptr<Asset>>())
+                                               : nullptr;
         } else if constexpr (detail::IsVector<M>::value) {
             using E = typename detail::IsVector<M>::Element;
             m.clear();
@@ -133,12 +157,14 @@ template <class M> struct FieldTraits {
             for (auto& [name, fv] : v.as<ValueRecord>())
                 for (auto& f : detail::recordType<M>().fields)
                     if (f.name == name) f.set(&m, fv);
-        } else m = v.as<M>();
+        } else
+            m = v.as<M>();
     }
 };
 
 namespace detail {
-template <class O, class B, class M> FieldInfo makeField(const char* name, M B::*member, bool readOnly = false) {
+template <class O, class B, class M>
+FieldInfo makeField(const char* name, M B::*member, bool readOnly = false) {
     static_assert(std::is_base_of_v<B, O>, "the member must belong to the described type or a base");
     FieldInfo f;
     f.name = name;
@@ -151,11 +177,16 @@ template <class O, class B, class M> FieldInfo makeField(const char* name, M B::
 
 template <class A> constexpr int argIndexOf() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return 1;
-    else if constexpr (std::is_same_v<D, int>) return 2;
-    else if constexpr (std::is_same_v<D, float>) return 3;
-    else if constexpr (std::is_same_v<D, std::string>) return 4;
-    else static_assert(sizeof(A) == 0, "a message argument is bool, int, float or string");
+    if constexpr (std::is_same_v<D, bool>)
+        return 1;
+    else if constexpr (std::is_same_v<D, int>)
+        return 2;
+    else if constexpr (std::is_same_v<D, float>)
+        return 3;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return 4;
+    else
+        static_assert(sizeof(A) == 0, "a message argument is bool, int, float or string");
 }
 } // namespace detail
 
@@ -200,28 +231,42 @@ public:
 
     template <class B> ComponentInfo& message(const char* name, void (B::*fn)()) {
         static_assert(std::is_base_of_v<B, T>);
-        t_.messages.push_back({name, 0, [fn](Component* c, const MessageArg&) { (static_cast<T*>(c)->*fn)(); }});
+        t_.messages.push_back({name, 0, [fn](Component* c, const MessageArg&) { (static_cast<T*>(c)->*fn)(); }, {}});
         return *this;
     }
     template <class B, class A> ComponentInfo& message(const char* name, void (B::*fn)(A)) {
         static_assert(std::is_base_of_v<B, T>);
         constexpr int idx = detail::argIndexOf<A>();
         t_.messages.push_back(
-            {name, idx, [fn](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*fn)(std::get<idx>(a)); }});
+            {name, idx, [fn](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*fn)(std::get<idx>(a)); },
+             {}});
+        return *this;
+    }
+    // A handler whose argument may be left out: `.message("Kill", &Self::Kill, 3.5f)` makes the
+    // message "Kill" sent without an argument call Kill(3.5f).
+    template <class B, class A, class D>
+    ComponentInfo& message(const char* name, void (B::*fn)(A), D defaultArg) {
+        static_assert(std::is_same_v<std::decay_t<A>, std::decay_t<D>> ||
+                          (std::is_same_v<std::decay_t<A>, std::string> && std::is_convertible_v<D, std::string>),
+                      "the default has the handler's own argument type");
+        message(name, fn);
+        t_.messages.back().defaultArg = MessageArg(std::decay_t<A>(defaultArg));
         return *this;
     }
 
     template <class B> ComponentInfo& routine(const char* name, Routine (B::*fn)()) {
         static_assert(std::is_base_of_v<B, T>);
-        t_.routines.push_back(
-            {name, 0, [fn](Component* c, const MessageArg&) { return (static_cast<T*>(c)->*fn)(); }, memberKey(fn)});
+        t_.routines.push_back({name, 0,
+                               [fn](Component* c, const MessageArg&) { return (static_cast<T*>(c)->*fn)(); },
+                               memberKey(fn)});
         return *this;
     }
     template <class B, class A> ComponentInfo& routine(const char* name, Routine (B::*fn)(A)) {
         static_assert(std::is_base_of_v<B, T>);
         constexpr int idx = detail::argIndexOf<A>();
         t_.routines.push_back(
-            {name, idx, [fn](Component* c, const MessageArg& a) { return (static_cast<T*>(c)->*fn)(std::get<idx>(a)); },
+            {name, idx,
+             [fn](Component* c, const MessageArg& a) { return (static_cast<T*>(c)->*fn)(std::get<idx>(a)); },
              memberKey(fn)});
         return *this;
     }
@@ -229,6 +274,19 @@ public:
     template <class B> ComponentInfo& call(const char* name, void (B::*fn)()) {
         static_assert(std::is_base_of_v<B, T>);
         t_.calls.push_back({name, [fn](Component* c) { (static_cast<T*>(c)->*fn)(); }, memberKey(fn)});
+        return *this;
+    }
+
+    // Narrows the integer field just described to what it means: `.NH_FIELD(stage).range(0, 5)`.
+    ComponentInfo& range(int64_t min, int64_t max) {
+        FieldType& f = t_.fields.back().type;
+        f.intMin = std::max(f.intMin, min);
+        f.intMax = std::min(f.intMax, max);
+        return *this;
+    }
+    // The integer field just described names a scene by index, -1 for none.
+    ComponentInfo& sceneIndex() {
+        t_.fields.back().type.meaning = IntMeaning::SceneIndex;
         return *this;
     }
 
@@ -266,7 +324,7 @@ template <class T> void registerComponent(const char* name) {
     if (t.registered) return;
     t.name = name;
     t.registered = true;
-    if constexpr (requires(ComponentInfo<T>& c) { T::Describe(c); }) {
+    if constexpr (requires(ComponentInfo<T> & c) { T::Describe(c); }) {
         ComponentInfo<T> info(t);
         T::Describe(info);
     }
@@ -292,18 +350,19 @@ template <class T> void registerComponent() {
 #define NH_CALL(member) call(#member, &Self::member)
 
 // An enumeration nested in a component with the names that scene files and dumps use, written
-// once: NH_ENUM(Type, Horizontal, Linear, Vertical). Values count from 0 in order.
-#define NH_ENUM(Name, ...)                                                                    \
-    enum class Name : int32_t { __VA_ARGS__ };                                                \
-    friend const nh::EnumInfo& describeEnum(Name) {                                           \
-        static const nh::EnumInfo info{#Name, nh::detail::splitEnumNames(#__VA_ARGS__)};      \
-        return info;                                                                          \
+// once: NH_ENUM(Type, Horizontal, Linear, Vertical). Values count from 0 in order. Messages name
+// it after its component ("Light.Type"), read when the component registers.
+#define NH_ENUM(Name, ...)                                                                                   \
+    enum class Name : int32_t { __VA_ARGS__ };                                                               \
+    friend const nh::EnumInfo& describeEnum(Name) {                                                          \
+        static const nh::EnumInfo info{nh::typeOf<Self>().name + "." #Name,                                  \
+                                       nh::detail::splitEnumNames(#__VA_ARGS__)};                            \
+        return info;                                                                                         \
     }
 // The same at namespace scope.
-#define NH_NAMESPACE_ENUM(Name, ...)                                                          \
-    enum class Name : int32_t { __VA_ARGS__ };                                                \
-    inline const nh::EnumInfo& describeEnum(Name) {                                           \
-        static const nh::EnumInfo info{#Name, nh::detail::splitEnumNames(#__VA_ARGS__)};      \
-        return info;                                                                          \
+#define NH_NAMESPACE_ENUM(Name, ...)                                                                         \
+    enum class Name : int32_t { __VA_ARGS__ };                                                               \
+    inline const nh::EnumInfo& describeEnum(Name) {                                                          \
+        static const nh::EnumInfo info{#Name, nh::detail::splitEnumNames(#__VA_ARGS__)};                     \
+        return info;                                                                                         \
     }
-

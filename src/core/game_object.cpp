@@ -74,18 +74,13 @@ int GameObject::sendMessage(const std::string& message, const MessageArg& arg, b
         if (!c || c->destroyed()) continue;
         const MessageInfo* m = c->type().message(message);
         if (!m) continue;
-        if (m->argIndex != 0 && m->argIndex != int(arg.index())) {
-            // An int is accepted where a float is expected, as the engines this mirrors do.
-            if (m->argIndex == 3 && arg.index() == 2) {
-                m->call(c, MessageArg(float(std::get<int>(arg))));
-                ++handled;
-                continue;
-            }
+        const std::optional<MessageArg> given = m->argumentFor(arg);
+        if (!given) {
             log::error("message " + message + " to " + path() + ": " + c->type().name + " expects " +
                        argKindName(size_t(m->argIndex)) + " argument, got " + argKindName(arg));
             continue;
         }
-        m->call(c, arg);
+        m->call(c, *given);
         ++handled;
         if (destroyed() && !life_.alive()) break;
     }

@@ -25,9 +25,7 @@ Runtime::Runtime() {
 
 Runtime::~Runtime() {
     // Tear down while the services still exist, so components can leave them cleanly.
-    std::vector<GameObject*> roots = roots_;
-    for (auto* r : roots)
-        if (r->lifetime().alive()) destroyNow(r);
+    destroyNow(std::vector<GameObject*>(roots_));
     for (auto& s : routines_)
         if (s->handle && !s->running) {
             s->handle.destroy();
@@ -275,35 +273,64 @@ void Runtime::destroyComponentNow(Component* c) {
     if (it != comps.end()) comps.erase(it);
 }
 
-void Runtime::destroyNow(GameObject* obj) {
-    std::vector<GameObject*> all;
-    wholeTree(obj, all);
-    for (auto* o : all) o->destroyed_ = true;
-    if (obj->live_ && obj->activeInHierarchy()) deactivateTree(obj);
-    for (auto* o : all)
-        for (auto& c : o->components_) {
-            Component* comp = c.get();
-            disableComponent(comp);
-            stopRoutines(comp);
-            cancelInvoke(comp, nullptr);
-            if (comp->awoken_) comp->OnDestroy();
+void Runtime::destroyNow(GameObject* obj) { destroyNow(std::vector<GameObject*>{obj}); }
+
+// Whole trees in one batch: each pass over the objects, roots, routines and delayed calls is
+// made once for all of them, so a scene's teardown costs its size, not its size times its roots.
+void Runtime::destroyNow(const std::vector<GameObject*>& trees) {
+    std::unordered_set<GameObject*> doomed;
+    std::vector<GameObject*> all, tops;
+    std::vector<GameObject*> stack;
+    for (auto* t : trees) {
+        if (!t || !t->lifetime().alive() || doomed.count(t)) continue;
+        tops.push_back(t);
+        stack.assign(1, t);
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            // A subtree listed earlier is already in.
+            if (!doomed.insert(o).second) continue;
+            all.push_back(o);
+            const auto& children = o->transform().children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject());
         }
-    obj->transform_.detach();
-    std::unordered_set<GameObject*> doomed(all.begin(), all.end());
+    }
+    if (all.empty()) return;
+    for (auto* o : all) o->destroyed_ = true;
+    for (auto* o : all)
+        for (auto& c : o->components_) disableComponent(c.get());
+    std::unordered_set<Component*> dying;
+    for (auto* o : all)
+        for (auto& c : o->components_) dying.insert(c.get());
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        auto s = routines_[i];
+        if (s->alive() && dying.count(s->owner)) stopRoutine(s);
+    }
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                  [&](const PendingCall& p) { return dying.count(p.target.raw()) != 0; }),
+                   invokes_.end());
+    for (auto* o : all)
+        for (auto& c : o->components_)
+            if (c->awoken_) c->OnDestroy();
+    std::unordered_set<GameObject*> topRoots;
+    for (auto* t : tops) {
+        if (t->transform_.parent_) t->transform_.detach();
+        else topRoots.insert(t);
+    }
+    if (!topRoots.empty())
+        roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [&](GameObject* r) { return topRoots.count(r) != 0; }),
+                     roots_.end());
     for (auto* o : all) {
         o->life_.end();
         for (auto& c : o->components_) c->life_.end();
     }
-    auto keep = [&](std::vector<std::unique_ptr<GameObject>>& v) {
-        // Children keep raw pointers to each other until the whole tree goes at once.
-        std::vector<std::unique_ptr<GameObject>> gone;
-        auto mid = std::stable_partition(v.begin(), v.end(), [&](auto& p) { return !doomed.count(p.get()); });
-        std::move(mid, v.end(), std::back_inserter(gone));
-        v.erase(mid, v.end());
-        for (auto& g : gone) g->transform_.children_.clear();
-        gone.clear();
-    };
-    keep(objects_);
+    // Children keep raw pointers to each other until the whole batch goes at once.
+    auto mid = std::stable_partition(objects_.begin(), objects_.end(), [&](auto& p) { return !doomed.count(p.get()); });
+    std::vector<std::unique_ptr<GameObject>> gone;
+    std::move(mid, objects_.end(), std::back_inserter(gone));
+    objects_.erase(mid, objects_.end());
+    for (auto& g : gone) g->transform_.children_.clear();
+    gone.clear();
 }
 
 void Runtime::finishFrame() {
@@ -314,8 +341,10 @@ void Runtime::finishFrame() {
             if (Component* c = r.raw(); r.token() && r.token()->alive) destroyComponentNow(c);
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
+        std::vector<GameObject*> trees;
         for (auto& r : objs)
-            if (GameObject* o = r.raw(); r.token() && r.token()->alive) destroyNow(o);
+            if (GameObject* o = r.raw(); r.token() && r.token()->alive) trees.push_back(o);
+        destroyNow(trees);
     }
     compactLists();
     if (pendingScene_ >= 0) {
@@ -473,9 +502,10 @@ bool Runtime::loadSceneNow(int index) {
     std::vector<GameObject*> doomed;
     for (auto* r : roots_)
         if (!r->survives_) doomed.push_back(r);
-    for (auto* r : doomed)
-        if (r->lifetime().alive()) destroyNow(r);
-    invokes_.clear();
+    destroyNow(doomed);
+    // Calls of what survives the load wait on; the rest went with their objects.
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& p) { return !p.target; }),
+                   invokes_.end());
     for (auto& s : services_) s->sceneUnloaded(*this);
     sceneIndex_ = index;
     bool ok = sceneLoader_ ? sceneLoader_(*this, index) : false;

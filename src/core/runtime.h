@@ -131,6 +131,7 @@ private:
     void runInvokes();
     void finishFrame();
     void destroyNow(GameObject* obj);
+    void destroyNow(const std::vector<GameObject*>& trees);
     void destroyComponentNow(Component* c);
     void releaseObject(GameObject* obj);
     void compactLists();

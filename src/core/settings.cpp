@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/log.h"
@@ -243,11 +244,17 @@ bool decode(const std::string& text, Values& out, std::string& reason) {
     return true;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
+enum class ReadResult { Ok, Missing, Failed, NotRegular };
 
 ReadResult readFile(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO cannot hold the start up; the type is checked before any read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadResult::NotRegular;
+    }
     char buf[8192];
     while (out.size() <= kMaxFileBytes) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -314,11 +321,19 @@ Settings::Settings(std::string path) : path_(std::move(path)) {}
 
 bool Settings::load() {
     if (path_.empty()) return true;
+    memoryOnly_ = false;
+    removeStaleTemp();
     std::string text;
     ReadResult read = readFile(path_, text);
     values_.clear();
     dirty_ = false;
     if (read == ReadResult::Missing) return true;
+    if (read == ReadResult::NotRegular) {
+        // A device, FIFO or folder is never renamed or replaced: /dev/null must stay /dev/null.
+        memoryOnly_ = true;
+        log::warning("settings: " + path_ + " is not a regular file; the settings stay in memory only");
+        return false;
+    }
     if (read == ReadResult::Failed) {
         log::warning("settings: could not read " + path_ + " (" + std::strerror(errno) +
                      "); starting with defaults");
@@ -350,8 +365,15 @@ bool Settings::failSave(SaveStep step, int fd, bool tempExists) {
     return false;
 }
 
+void Settings::removeStaleTemp() {
+    // A save cut short leaves its temporary file; the real file is still whole.
+    const std::string temp = path_ + ".tmp";
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(temp.c_str());
+}
+
 bool Settings::save() {
-    if (path_.empty()) return true;
+    if (path_.empty() || memoryOnly_) return true;
     const std::string temp = path_ + ".tmp";
     const std::string text = encode(values_);
     auto allowed = [this](SaveStep step) {

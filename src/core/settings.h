@@ -20,7 +20,9 @@ public:
     explicit Settings(std::string path = {});
 
     // Replaces the values with the file's. A missing file is a first run: empty, true. A damaged
-    // file is moved aside as path + ".bad" with one warning: empty, false.
+    // file is moved aside as path + ".bad" with one warning: empty, false. A path that is not a
+    // regular file (a device, a FIFO, a folder) is left alone with one warning and the settings
+    // stay in memory only: empty, false. A temporary file left by a save cut short is removed.
     bool load();
     // Writes every value, keys sorted. False (with one warning) if any step failed; the previous
     // file is then still whole. Memory-only settings succeed without writing anything.
@@ -52,10 +54,12 @@ private:
     using Stored = std::variant<int, float, std::string>;
     void put(const std::string& key, Stored value);
     bool failSave(SaveStep step, int fd, bool tempExists);
+    void removeStaleTemp();
 
     std::string path_;
     std::map<std::string, Stored> values_;
     bool dirty_ = false;
+    bool memoryOnly_ = false; // the path is not a regular file: never written
     SaveFaultHook faultHook_;
 };
 

@@ -32,6 +32,15 @@ const RoutineInfo* TypeInfo::routineByKey(const MemberKey& k) const {
     return nullptr;
 }
 
+std::optional<MessageArg> MessageInfo::argumentFor(const MessageArg& arg) const {
+    if (argIndex == 0) return MessageArg{};
+    if (int(arg.index()) == argIndex) return arg;
+    if (arg.index() == 0 && int(defaultArg.index()) == argIndex) return defaultArg;
+    // An int is accepted where a float is expected, as the engines this mirrors do.
+    if (argIndex == 3 && arg.index() == 2) return MessageArg(float(std::get<int>(arg)));
+    return std::nullopt;
+}
+
 std::string refTypeName(const FieldType& t) { return t.componentType ? t.componentType->name : t.refType; }
 
 std::string describeType(const FieldType& t) {

@@ -2,10 +2,13 @@
 // What a component type says about itself, written once in its static Describe(): fields with
 // defaults, named message handlers, routines that can be started by name and methods that
 // delayed calls may name. Scene loading, named messages, start-by-name and dumps read it.
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -30,6 +33,9 @@ struct EnumInfo {
 
 struct RecordType;
 
+// What an integer field's value stands for, beyond what its C++ type holds.
+enum class IntMeaning { Plain, SceneIndex /* a scene that exists, or -1 for none */ };
+
 struct FieldType {
     FieldKind kind = FieldKind::Int;
     std::string refType;                      // component or asset type, for messages
@@ -38,6 +44,12 @@ struct FieldType {
     const EnumInfo* enumInfo = nullptr;
     std::shared_ptr<FieldType> element;       // arrays
     const RecordType* record = nullptr;       // nested records
+    // Integers: what the member's type (narrowed by the description) holds; scene data beyond it
+    // is refused rather than wrapped.
+    int64_t intMin = std::numeric_limits<int64_t>::min();
+    int64_t intMax = std::numeric_limits<int64_t>::max();
+    IntMeaning meaning = IntMeaning::Plain;
+    double floatMax = std::numeric_limits<double>::max(); // floating members: the largest magnitude
 };
 std::string describeType(const FieldType& t);
 // The referenced type's name, read late so types registered after their users still name well.
@@ -65,6 +77,13 @@ struct MessageInfo {
     std::string name;
     int argIndex = 0; // index into MessageArg's alternatives; 0 takes no argument
     std::function<void(Component*, const MessageArg&)> call;
+    // What a handler with an argument gets when the message comes without one; empty: nothing,
+    // and such a message is refused.
+    MessageArg defaultArg;
+
+    // The argument to pass for `arg`: `arg` itself, the default for an empty one, or an int
+    // widened to a float. Empty when the handler cannot take it.
+    std::optional<MessageArg> argumentFor(const MessageArg& arg) const;
 };
 
 struct RoutineInfo {

@@ -3,11 +3,13 @@
 // only marked objects can be seen, and only while `visible`.
 #include <vector>
 
-#include "core/component.h"
+#include "core/describe.h"
 
 namespace nh {
 
 class VisionTarget : public Behaviour {
+    NH_COMPONENT(VisionTarget);
+
 public:
     bool visible = true;
 
@@ -19,7 +21,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    template <class C> static void Describe(C& c) { c.field("visible", &VisionTarget::visible); }
+    template <class C> static void Describe(C& c) { c.NH_FIELD(visible); }
 };
 
 } // namespace nh

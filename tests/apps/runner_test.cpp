@@ -18,6 +18,8 @@ namespace {
 // Walks forward at `speed`, turns on "Turn", wanders a random amount each second, pauses the
 // game on "Pause" and quits on "Leave": enough to see a script act in a dump.
 class Walker : public Behaviour {
+    NH_COMPONENT(Walker);
+
 public:
     float speed = 1;
     int turns = 0;
@@ -42,13 +44,13 @@ public:
         }
     }
     static void Describe(ComponentInfo<Walker>& c) {
-        c.field("speed", &Walker::speed)
-            .field("turns", &Walker::turns)
-            .field("wander", &Walker::wander)
-            .field("paused", &Walker::paused)
-            .message("Turn", &Walker::Turn)
-            .message("SetSpeed", &Walker::SetSpeed)
-            .message("Pause", &Walker::Pause);
+        c.NH_FIELD(speed)
+            .NH_FIELD(turns)
+            .NH_FIELD(wander)
+            .NH_FIELD(paused)
+            .NH_MESSAGE(Turn)
+            .NH_MESSAGE(SetSpeed)
+            .NH_MESSAGE(Pause);
     }
 };
 
@@ -77,8 +79,13 @@ protected:
         return game.runHeadless();
     }
     std::vector<std::string> base() {
-        return {"--headless", "--scene-file", (dir / "scene.json").string(), "--settings",
-                (dir / "settings.txt").string(), "--seed", "7"};
+        return {"--headless",
+                "--scene-file",
+                (dir / "scene.json").string(),
+                "--settings",
+                (dir / "settings.txt").string(),
+                "--seed",
+                "7"};
     }
     std::filesystem::path dir;
 };
@@ -87,11 +94,14 @@ TEST_F(RunnerTest, ScriptActsOnTheSceneAndTheDumpShowsIt) {
     write("walk.script", "# speed up, turn, pause for a second of real time, then look\n"
                          "at 0.5 send /Walker SetSpeed 2.0\n"
                          "at 1.0 send /Walker Turn\n"
-                         "at 1.0 dump \"" + path("mid.json") + "\"\n"
-                         "at 1.5 send /Walker Pause true\n"
-                         "at 2.5 send /Walker Pause false\n");
+                         "at 1.0 dump \"" +
+                             path("mid.json") +
+                             "\"\n"
+                             "at 1.5 send /Walker Pause true\n"
+                             "at 2.5 send /Walker Pause false\n");
     auto args = base();
-    for (const std::string& a : std::vector<std::string>{"--seconds", "3", "--script", path("walk.script"), "--dump", path("end.json")})
+    for (const std::string& a : std::vector<std::string>{"--seconds", "3", "--script", path("walk.script"),
+                                                         "--dump", path("end.json")})
         args.push_back(a);
     ASSERT_EQ(run(args), 0);
 
@@ -117,7 +127,8 @@ TEST_F(RunnerTest, SameSeedAndScriptGiveTheSameDump) {
     auto runOnce = [&](const std::string& dumpName, const std::string& seed) {
         auto args = base();
         args[6] = seed;
-        for (const std::string& a : std::vector<std::string>{"--seconds", "4", "--script", path("s.script")}) args.push_back(a);
+        for (const std::string& a : std::vector<std::string>{"--seconds", "4", "--script", path("s.script")})
+            args.push_back(a);
         args.push_back("--dump");
         args.push_back((dir / dumpName).string());
         EXPECT_EQ(run(args), 0);
@@ -146,7 +157,8 @@ TEST_F(RunnerTest, BadInputsStopTheRunWithAnError) {
 TEST_F(RunnerTest, QuitEndsTheRun) {
     write("q.script", "at 0.25 quit\n");
     auto args = base();
-    for (const std::string& a : std::vector<std::string>{"--seconds", "10", "--script", path("q.script"), "--dump", path("q.json")})
+    for (const std::string& a :
+         std::vector<std::string>{"--seconds", "10", "--script", path("q.script"), "--dump", path("q.json")})
         args.push_back(a);
     ASSERT_EQ(run(args), 0);
     EXPECT_NEAR(nlohmann::json::parse(read("q.json"))["unscaledTime"].get<double>(), 0.25, 0.02);

@@ -160,6 +160,8 @@ TEST(Script, BadLinesReportFileLineAndReason) {
         {"at 1s quit", "expected a number after \"at\", got \"1s\""},
         {"at inf quit", "expected a number after \"at\", got \"inf\""},
         {"at -1 quit", "expected a non-negative number after \"at\", got \"-1\""},
+        {"at 1e300 quit", "expected a time of at most 86400 seconds after \"at\", got \"1e300\""},
+        {"at 86400.5 quit", "expected a time of at most 86400 seconds after \"at\", got \"86400.5\""},
         {"quit", "expected \"at\", got \"quit\""},
         {"1 quit", "expected \"at\", got \"1\""},
         {"at 1", "expected a command after the time, got end of line"},
@@ -257,6 +259,10 @@ TEST(Script, FileIsReadAndNamedInErrors) {
 
     parsed = parseScriptFile(path.string());
     EXPECT_EQ(parsed.error, "cannot read script \"" + path.string() + "\"");
+
+    const auto dir = std::filesystem::temp_directory_path();
+    parsed = parseScriptFile(dir.string());
+    EXPECT_EQ(parsed.error, "cannot read script \"" + dir.string() + "\": is a directory");
 }
 
 TEST(ScriptPlayer, FiresEachCommandOnceOnTheFrameThatReachesIt) {

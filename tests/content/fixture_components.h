@@ -9,16 +9,16 @@
 namespace nh::test {
 
 class Probe : public Behaviour {
+    NH_COMPONENT(Probe);
+
 public:
-    enum class Mode { Off, Slow, Fast };
-    friend const EnumInfo& describeEnum(Mode) {
-        static EnumInfo e{"Probe.Mode", {"Off", "Slow", "Fast"}};
-        return e;
-    }
+    NH_ENUM(Mode, Off, Slow, Fast);
     struct Sound {
         std::string name;
         float volume = 1;
-        static void Describe(RecordInfo<Sound>& r) { r.field("name", &Sound::name).field("volume", &Sound::volume); }
+        static void Describe(RecordInfo<Sound>& r) {
+            r.field("name", &Sound::name).field("volume", &Sound::volume);
+        }
     };
 
     bool flag = false;
@@ -39,27 +39,48 @@ public:
     Ref<GameObject> prefab;
 
     static void Describe(ComponentInfo<Probe>& c) {
-        c.field("flag", &Probe::flag)
-            .field("count", &Probe::count)
-            .field("speed", &Probe::speed)
-            .field("label", &Probe::label)
-            .field("mode", &Probe::mode)
-            .field("size", &Probe::size)
-            .field("offset", &Probe::offset)
-            .field("tint", &Probe::tint)
-            .field("turn", &Probe::turn)
-            .field("target", &Probe::target)
-            .field("pivot", &Probe::pivot)
-            .field("partner", &Probe::partner)
-            .field("mesh", &Probe::mesh)
-            .field("list", &Probe::list)
-            .field("sounds", &Probe::sounds)
-            .field("prefab", &Probe::prefab);
+        c.NH_FIELD(flag)
+            .NH_FIELD(count)
+            .NH_FIELD(speed)
+            .NH_FIELD(label)
+            .NH_FIELD(mode)
+            .NH_FIELD(size)
+            .NH_FIELD(offset)
+            .NH_FIELD(tint)
+            .NH_FIELD(turn)
+            .NH_FIELD(target)
+            .NH_FIELD(pivot)
+            .NH_FIELD(partner)
+            .NH_FIELD(mesh)
+            .NH_FIELD(list)
+            .NH_FIELD(sounds)
+            .NH_FIELD(prefab);
+    }
+};
+
+// Integers narrower than a scene file's numbers, and ones whose meaning narrows them further.
+class Gauge : public Behaviour {
+public:
+    uint8_t level = 0;
+    int stage = 0;
+    int scene = -1;
+    std::vector<int16_t> steps;
+    float gain = 1;
+
+    static void Describe(ComponentInfo<Gauge>& c) {
+        c.field("level", &Gauge::level)
+            .field("stage", &Gauge::stage)
+            .range(0, 5)
+            .field("scene", &Gauge::scene)
+            .sceneIndex()
+            .field("steps", &Gauge::steps)
+            .field("gain", &Gauge::gain);
     }
 };
 
 inline void registerFixtureComponents() {
     registerComponent<Probe>("Probe");
+    registerComponent<Gauge>("Gauge");
     auto m = std::make_shared<Mesh>();
     m->name = "cube";
     AssetRegistry::instance().add(m);

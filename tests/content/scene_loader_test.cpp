@@ -32,6 +32,7 @@ protected:
                 world.runtime.bringToLife(r);
         return ok;
     }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     World world;
     std::filesystem::path dir;
 };
@@ -120,6 +121,36 @@ TEST_F(SceneLoaderTest, BadSceneDataGivesClearErrors) {
         {R"({"objects": [{"template": "absent"}]})", "no template \"absent\""},
         {R"({"objects": [{"template": "../etc"}]})", "no template \"../etc\""},
         {R"({"objectz": []})", "unknown scene key \"objectz\""},
+        // Numbers beyond a double, a float or the field's C++ type are refused, never wrapped.
+        {"{\"objects\": [\n{\"name\": \"A\", \"position\": [1e400, 0, 0]}]}",
+         "fixture.json:2: malformed JSON: number overflow parsing '1e400'"},
+        {R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})",
+         "object /A: \"position\": 1e+300 is out of range for a float"},
+        {R"({"objects": [{"name": "A", "layer": 4294967296}]})", "\"layer\" must be an integer from 0 to 31"},
+        {R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})", "\"layer\" must be an integer from 0 to 31"},
+        {R"({"objects": [{"name": "A", "layer": -1}]})", "\"layer\" must be an integer from 0 to 31"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "fields": {"level": 256}}]}]})",
+         "object /A, component Gauge, field level: 256 is out of range: expected an integer from 0 to 255"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "fields": {"level": -1}}]}]})",
+         "field level: -1 is out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "fields": {"stage": 6}}]}]})",
+         "field stage: 6 is out of range: expected an integer from 0 to 5"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 4294967296}}]}]})",
+         "field count: 4294967296 is out of range: expected an integer from -2147483648 to 2147483647"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 18446744073709551615}}]}]})",
+         "field count: 18446744073709551615 is out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "fields": {"scene": 4294967298}}]}]})",
+         "field scene: there is no scene 4294967298 (scenes are 0 to 2, -1 for none)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "fields": {"scene": 3}}]}]})",
+         "field scene: there is no scene 3"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "fields": {"steps": [1, 40000]}}]}]})",
+         "field steps: [1]: 40000 is out of range: expected an integer from -32768 to 32767"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "fields": {"gain": 1e300}}]}]})",
+         "field gain: 1e+300 is out of range for a float"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"offset": [0, -1e39, 0]}}]}]})",
+         "field offset: -1e+39 is out of range for a float"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"mode": 4294967296}}]}]})",
+         "field mode: 4294967296 is not a value of Probe.Mode"},
     };
     for (const auto& c : cases) {
         World fresh;
@@ -131,6 +162,59 @@ TEST_F(SceneLoaderTest, BadSceneDataGivesClearErrors) {
         fresh.step();
         EXPECT_TRUE(fresh.runtime.allObjects().empty()) << "a failed load leaves nothing behind: " << c.text;
     }
+}
+
+TEST_F(SceneLoaderTest, IntegersWithinTheirRangeAreSet) {
+    content::LoadErrors errors;
+    ASSERT_TRUE(load(R"({"objects": [{"name": "A", "layer": 31, "components": [{"type": "Gauge", "fields":
+        {"level": 255, "stage": 5, "scene": 2, "steps": [-32768, 32767]}}]},
+        {"name": "B", "components": [{"type": "Gauge", "fields": {"scene": -1}}]}]})",
+                     errors))
+        << errors.text();
+    auto* a = world.runtime.findByPath("/A")->getComponent<Gauge>();
+    EXPECT_EQ(world.runtime.findByPath("/A")->layer, 31);
+    EXPECT_EQ(a->level, 255);
+    EXPECT_EQ(a->stage, 5);
+    EXPECT_EQ(a->scene, 2);
+    EXPECT_EQ(a->steps, (std::vector<int16_t>{-32768, 32767}));
+    EXPECT_EQ(world.runtime.findByPath("/B")->getComponent<Gauge>()->scene, -1);
+}
+
+// A scene nested past the limit is refused naming where, without exhausting the stack, and a deep
+// scene within it builds in time linear in its size.
+TEST_F(SceneLoaderTest, NestingHasALimitNamedByItsPath) {
+    auto nested = [](int levels) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < levels; ++i) text += R"({"name": "N", "children": [)";
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return text + "]}";
+    };
+    {
+        World fresh;
+        content::SceneLoader loader(fresh.runtime, dir.string());
+        content::LoadErrors errors;
+        EXPECT_FALSE(loader.loadText(nested(100000), "deep.json", errors));
+        std::string path;
+        for (int i = 0; i < 65; ++i) path += "/N";
+        EXPECT_NE(errors.text().find("deep.json: object " + path + ": nested more than 64 objects deep"),
+                  std::string::npos)
+            << errors.text().substr(0, 400);
+        EXPECT_EQ(errors.all().size(), 1u);
+        fresh.step();
+        EXPECT_TRUE(fresh.runtime.allObjects().empty());
+    }
+    // A template placed deep counts its own levels too.
+    writeTemplate("tower", nested(40).substr(13, nested(40).size() - 15));
+    std::string placed = R"({"objects": [)";
+    for (int i = 0; i < 30; ++i) placed += R"({"name": "N", "children": [)";
+    placed += R"({"template": "tower"})";
+    for (int i = 0; i < 30; ++i) placed += "]}";
+    placed += "]}";
+    content::LoadErrors errors;
+    EXPECT_FALSE(load(placed, errors));
+    EXPECT_NE(errors.text().find("nested more than 64 objects deep"), std::string::npos) << errors.text();
+    content::LoadErrors ok;
+    EXPECT_TRUE(load(nested(64), ok)) << ok.text();
 }
 
 TEST_F(SceneLoaderTest, TemplatesPlacedInASceneKeepTheirOwnReferences) {

@@ -333,3 +333,69 @@ TEST_F(Describing, TheRegistry) {
 
 } // namespace
 } // namespace nh
+
+// Components written with the macros, outside our namespace, so they register under their own names.
+class MacroLantern : public nh::Behaviour {
+    NH_COMPONENT(MacroLantern);
+
+public:
+    NH_ENUM(Glow, Dim, Warm, Blinding);
+
+    float wick = 1;
+    Glow glow = Glow::Warm;
+    void Light() { lit = true; }
+    nh::Routine Flicker(int) { co_return; }
+    void Snuff() { lit = false; }
+
+private:
+    bool lit = false;
+
+public:
+    static void Describe(nh::ComponentInfo<MacroLantern>& c) {
+        c.NH_FIELD(wick)
+            .field("Brightness", &Self::glow)
+            .NH_STATE(lit)
+            .NH_MESSAGE(Light)
+            .NH_ROUTINE(Flicker)
+            .NH_CALL(Snuff);
+    }
+};
+
+namespace cellar {
+class MacroLantern : public nh::Behaviour {};
+} // namespace cellar
+
+namespace nh {
+namespace {
+
+NH_NAMESPACE_ENUM(Hush, Quiet, Silent);
+
+TEST(DescribeMacros, NamesComeFromTheCode) {
+    registerComponent<MacroLantern>();
+    registerComponent<cellar::MacroLantern>();
+    const TypeInfo* t = TypeRegistry::instance().find("MacroLantern");
+    ASSERT_EQ(t, &typeOf<::MacroLantern>());
+    EXPECT_EQ(TypeRegistry::instance().find("cellar::MacroLantern"), &typeOf<cellar::MacroLantern>())
+        << "another namespace keeps its prefix";
+
+    ASSERT_EQ(t->fields.size(), 3u);
+    EXPECT_EQ(t->fields[0].name, "wick");
+    EXPECT_FALSE(t->fields[0].readOnly);
+    EXPECT_EQ(t->fields[1].name, "Brightness") << "the written-out form keeps the design's spelling";
+    EXPECT_EQ(t->fields[2].name, "lit");
+    EXPECT_TRUE(t->fields[2].readOnly) << "run-time state";
+    EXPECT_NE(t->message("Light"), nullptr);
+    EXPECT_EQ(t->routine("Flicker")->argIndex, int(MessageArg(1).index()));
+    EXPECT_NE(t->call("Snuff"), nullptr);
+
+    const EnumInfo* glow = t->fields[1].type.enumInfo;
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->name, "MacroLantern.Glow");
+    EXPECT_EQ(glow->names, (std::vector<std::string>{"Dim", "Warm", "Blinding"}));
+    EXPECT_EQ(int(::MacroLantern::Glow::Blinding), 2) << "names and values in the same order";
+    EXPECT_EQ(describeEnum(Hush{}).name, "Hush");
+    EXPECT_EQ(describeEnum(Hush{}).names, (std::vector<std::string>{"Quiet", "Silent"}));
+}
+
+} // namespace
+} // namespace nh

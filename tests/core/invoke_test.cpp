@@ -14,6 +14,8 @@ namespace {
 
 // Counts its registered calls and the frames they came in.
 class Bell : public Behaviour {
+    NH_COMPONENT(Bell);
+
 public:
     std::vector<std::string> rung;
     void Ring() { rung.push_back("ring@" + std::to_string(Time::frameCount())); }
@@ -22,9 +24,7 @@ public:
         rung.push_back("again@" + std::to_string(Time::frameCount()));
         invoke("Again", 0); // re-arming from inside a call waits for the next frame
     }
-    static void Describe(ComponentInfo<Bell>& c) {
-        c.call("Ring", &Bell::Ring).call("Chime", &Bell::Chime).call("Again", &Bell::Again);
-    }
+    static void Describe(ComponentInfo<Bell>& c) { c.NH_CALL(Ring).NH_CALL(Chime).NH_CALL(Again); }
 };
 
 class Invokes : public ::testing::Test {
@@ -129,18 +129,23 @@ TEST_F(Invokes, DroppedWithTheirComponent) {
     world.step(3); // nothing calls into the freed component
 }
 
-TEST_F(Invokes, DroppedWhenTheSceneChanges) {
+TEST_F(Invokes, ThoseOfKeptObjectsOutliveASceneChange) {
     world.runtime.setSceneLoader([](Runtime&, int) { return true; });
-    auto* kept = world.object("Kept")->addComponent<Bell>();
-    kept->gameObject()->dontDestroyOnLoad();
+    GameObject* keeper = world.object("Kept");
+    auto* kept = keeper->addComponent<Bell>();
+    // A child of a kept root is kept with it, and so are its calls.
+    auto* child = world.object("Child", keeper)->addComponent<Bell>();
+    keeper->dontDestroyOnLoad();
     kept->invoke("Ring", 0.3);
+    child->invoke("Ring", 0.2);
     bell->invoke("Ring", 0.3);
     world.runtime.loadScene(1);
     world.step();
-    EXPECT_FALSE(kept->isInvoking("Ring"));
-    EXPECT_EQ(world.runtime.pendingInvokeCount(), 0u);
-    world.step(5);
-    EXPECT_TRUE(kept->rung.empty());
+    EXPECT_TRUE(kept->isInvoking("Ring"));
+    EXPECT_EQ(world.runtime.pendingInvokeCount(), 2u) << "the dropped scene's call is gone";
+    world.step(30);
+    EXPECT_EQ(kept->rung.size(), 1u);
+    EXPECT_EQ(child->rung.size(), 1u);
 }
 
 } // namespace

@@ -33,13 +33,15 @@ private:
 
 // A recorder that also owns a routine and a delayed call, to place them in the frame.
 class PhasedRecorder : public Recorder {
+    NH_COMPONENT(PhasedRecorder);
+
 public:
     Routine WaitAFrame() {
         co_await nextFrame();
         note("Routine");
     }
     void Ring() { note("Ring"); }
-    static void Describe(ComponentInfo<PhasedRecorder>& c) { c.call("Ring", &PhasedRecorder::Ring); }
+    static void Describe(ComponentInfo<PhasedRecorder>& c) { c.NH_CALL(Ring); }
 };
 
 class Lifecycle : public ::testing::Test {

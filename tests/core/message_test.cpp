@@ -20,6 +20,8 @@ Lines& heard() {
 
 // Handlers of every argument kind; each writes what it got.
 class Listener : public Behaviour {
+    NH_COMPONENT(Listener);
+
 public:
     std::string label = "L";
     void Ping() { heard().push_back(label + ".Ping"); }
@@ -32,20 +34,28 @@ public:
         Destroy(gameObject());
     }
     static void Describe(ComponentInfo<Listener>& c) {
-        c.message("Ping", &Listener::Ping)
-            .message("Toggle", &Listener::Toggle)
-            .message("Count", &Listener::Count)
-            .message("Scale", &Listener::Scale)
-            .message("Say", &Listener::Say)
-            .message("Leave", &Listener::Leave);
+        c.NH_MESSAGE(Ping).NH_MESSAGE(Toggle).NH_MESSAGE(Count).NH_MESSAGE(Scale).NH_MESSAGE(Say).NH_MESSAGE(
+            Leave);
     }
 };
 
 // A second type that shares one message name with Listener.
 class Echo : public Component {
+    NH_COMPONENT(Echo);
+
 public:
     void Ping() { heard().push_back("Echo.Ping"); }
-    static void Describe(ComponentInfo<Echo>& c) { c.message("Ping", &Echo::Ping); }
+    static void Describe(ComponentInfo<Echo>& c) { c.NH_MESSAGE(Ping); }
+};
+
+// Handlers whose argument may be left out.
+class Mortal : public Component {
+public:
+    void Kill(float t) { heard().push_back("Mortal.Kill " + std::to_string(t)); }
+    void Name(const std::string& s) { heard().push_back("Mortal.Name " + s); }
+    static void Describe(ComponentInfo<Mortal>& c) {
+        c.message("Kill", &Mortal::Kill, 3.5f).message("Name", &Mortal::Name, "nobody");
+    }
 };
 
 class Messages : public ::testing::Test {
@@ -54,6 +64,7 @@ protected:
         heard().clear();
         registerComponent<Listener>("MessageListener");
         registerComponent<Echo>("MessageEcho");
+        registerComponent<Mortal>("MessageMortal");
         target = world.object("T");
         first = target->addComponent<Listener>();
         first->label = "first";
@@ -89,6 +100,33 @@ TEST_F(Messages, ArgumentsOfEachKind) {
         heard().clear();
         test::LogRecorder logs;
         target->sendMessage(c.message, c.arg);
+        EXPECT_EQ(heard(), c.heard);
+        EXPECT_EQ(logs.count(LogLevel::Error), c.errors);
+    }
+}
+
+TEST_F(Messages, AHandlerWithADefaultTakesTheMessageWithoutArgument) {
+    GameObject* body = world.object("Body");
+    body->addComponent<Mortal>();
+    struct Case {
+        const char* message;
+        MessageArg arg;
+        Lines heard;
+        int errors;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"Kill", {}, {"Mortal.Kill 3.500000"}, 0},
+             {"Kill", 1.0f, {"Mortal.Kill 1.000000"}, 0},
+             {"Kill", 2, {"Mortal.Kill 2.000000"}, 0},
+             // Refused, and so no receiver: a default is no stand-in for a wrong argument.
+             {"Kill", true, {}, 2},
+             {"Name", {}, {"Mortal.Name nobody"}, 0},
+             {"Name", std::string("Ann"), {"Mortal.Name Ann"}, 0},
+         }) {
+        SCOPED_TRACE(std::string(c.message) + " with " + argKindName(c.arg) + " argument");
+        heard().clear();
+        test::LogRecorder logs;
+        body->sendMessage(c.message, c.arg, true);
         EXPECT_EQ(heard(), c.heard);
         EXPECT_EQ(logs.count(LogLevel::Error), c.errors);
     }

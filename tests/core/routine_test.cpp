@@ -18,6 +18,8 @@ using Lines = std::vector<std::string>;
 
 // Owns the routines under test and writes what they do, with the frame number.
 class Runner : public Behaviour {
+    NH_COMPONENT(Runner);
+
 public:
     Lines log;
     RoutineHandle self;
@@ -61,9 +63,7 @@ public:
         note("fade " + std::to_string(int(alpha * 100)));
         co_await seconds(10);
     }
-    static void Describe(ComponentInfo<Runner>& c) {
-        c.routine("Blink", &Runner::Blink).routine("FadeTo", &Runner::FadeTo);
-    }
+    static void Describe(ComponentInfo<Runner>& c) { c.NH_ROUTINE(Blink).NH_ROUTINE(FadeTo); }
 };
 
 class Routines : public ::testing::Test {

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "core/log.h"
 
 namespace nh {
@@ -262,6 +264,7 @@ TEST_F(SettingsFileTest, LeftoverTempFileFromACrashIsIgnored) {
 
     Settings reread(file);
     ASSERT_TRUE(reread.load());
+    EXPECT_FALSE(fs::exists(file + ".tmp")) << "a stale temporary file goes at the next start";
     EXPECT_EQ(reread.getInt("MusicOn", 0), 1);
     reread.setInt("MusicOn", 2);
     ASSERT_TRUE(reread.save());
@@ -373,6 +376,32 @@ TEST_F(SettingsFileTest, InterruptedSaveKeepsThePreviousFile) {
         Settings after(file);
         ASSERT_TRUE(after.load());
         EXPECT_EQ(after.getString("Added"), "new");
+    }
+}
+
+// A device, a FIFO or a folder given as the settings file is read as nothing, never blocks the
+// start, and is neither renamed nor replaced: the settings live in memory for the run.
+TEST_F(SettingsFileTest, SpecialFilesAreLeftAloneAndSettingsStayInMemory) {
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = dir / "folder";
+    fs::create_directory(folder);
+    const std::vector<std::string> paths = {fifo.string(), folder.string(), "/dev/null"};
+    for (const std::string& path : paths) {
+        warnings.clear();
+        const auto type = fs::status(path).type();
+        Settings s(path);
+        EXPECT_FALSE(s.load()) << path;
+        ASSERT_EQ(warnings.size(), 1u) << path;
+        EXPECT_EQ(warnings[0], std::string("settings: ").append(path).append(
+                                   " is not a regular file; the settings stay in memory only"));
+        s.setInt("MusicOn", 1);
+        EXPECT_TRUE(s.save()) << path;
+        EXPECT_EQ(s.getInt("MusicOn", 0), 1);
+        EXPECT_EQ(fs::status(path).type(), type) << path << " is still what it was";
+        EXPECT_FALSE(fs::exists(fs::path(path).concat(".bad"))) << path;
+        EXPECT_FALSE(fs::exists(fs::path(path).concat(".tmp"))) << path;
+        EXPECT_EQ(warnings.size(), 1u) << path;
     }
 }
 

@@ -20,6 +20,8 @@ struct Link {
 
 // A part of a copied object, holding references of every kind.
 class Part : public Behaviour {
+    NH_COMPONENT(Part);
+
 public:
     int hp = 0;
     std::string label;
@@ -41,14 +43,14 @@ public:
     void Update() override { ++updates; }
 
     static void Describe(ComponentInfo<Part>& c) {
-        c.field("hp", &Part::hp)
-            .field("label", &Part::label)
-            .field("target", &Part::target)
-            .field("anchor", &Part::anchor)
-            .field("buddy", &Part::buddy)
-            .field("links", &Part::links)
-            .field("link", &Part::link)
-            .field("chain", &Part::chain);
+        c.NH_FIELD(hp)
+            .NH_FIELD(label)
+            .NH_FIELD(target)
+            .NH_FIELD(anchor)
+            .NH_FIELD(buddy)
+            .NH_FIELD(links)
+            .NH_FIELD(link)
+            .NH_FIELD(chain);
     }
 };
 

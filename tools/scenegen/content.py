@@ -6,7 +6,7 @@ to MODULES below.
 
 import importlib
 
-MODULES = ["openables", "items"]
+MODULES = ["menu", "openables", "items"]
 
 
 def _modules():

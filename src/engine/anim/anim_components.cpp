@@ -7,8 +7,8 @@
 namespace nh {
 
 void registerAnimComponents() {
-    registerComponent<Animator>("Animator");
-    registerComponent<Animation>("Animation");
+    registerComponent<Animator>();
+    registerComponent<Animation>();
 }
 
 } // namespace nh

@@ -7,16 +7,13 @@
 namespace nh {
 
 void Animation::Describe(ComponentInfo<Animation>& c) {
-    c.field("clip", &Animation::clip)
-        .field("clips", &Animation::clips)
-        .field("playAutomatically", &Animation::playAutomatically)
-        .state([](const Animation& a) {
-            ValueRecord r;
-            AnimationState* s = a.playing();
-            r.emplace_back("clip", s ? s->name : std::string());
-            r.emplace_back("normalizedTime", s ? double(s->normalizedTime()) : 0.0);
-            return r;
-        });
+    c.NH_FIELD(clip).NH_FIELD(clips).NH_FIELD(playAutomatically).state([](const Animation& a) {
+        ValueRecord r;
+        AnimationState* s = a.playing();
+        r.emplace_back("clip", s ? s->name : std::string());
+        r.emplace_back("normalizedTime", s ? double(s->normalizedTime()) : 0.0);
+        return r;
+    });
 }
 
 void Animation::syncStates() const {
@@ -64,7 +61,9 @@ AnimationState* Animation::find(const std::string& name) const {
     return nullptr;
 }
 
-AnimationState* Animation::state(const std::string& name) { return find(name); }
+AnimationState* Animation::state(const std::string& name) {
+    return find(name);
+}
 
 AnimationState* Animation::playing() const {
     syncStates();

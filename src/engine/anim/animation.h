@@ -39,6 +39,8 @@ struct AnimationState {
 };
 
 class Animation : public AnimatedBehaviour {
+    NH_COMPONENT(Animation);
+
 public:
     std::shared_ptr<AnimationClip> clip; // the default clip, also playable by its own name
     std::vector<AnimationEntry> clips;
@@ -64,8 +66,6 @@ public:
     void OnDisable() override;
     void advance(float dt) override;
 
-    static void Describe(ComponentInfo<Animation>& c);
-
 private:
     // Brings the states in line with the listed clips, keeping those still listed.
     void syncStates() const;
@@ -74,6 +74,9 @@ private:
 
     mutable std::vector<std::unique_ptr<AnimationState>> states_;
     bool autoPlayPending_ = false;
+
+public:
+    static void Describe(ComponentInfo<Animation>& c);
 };
 
 } // namespace nh

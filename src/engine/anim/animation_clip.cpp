@@ -5,11 +5,6 @@
 
 namespace nh {
 
-const EnumInfo& describeEnum(WrapMode) {
-    static const EnumInfo info{"WrapMode", {"Default", "Once", "Loop", "PingPong", "ClampForever"}};
-    return info;
-}
-
 namespace {
 template <class Key, class V> void insertKey(std::vector<Key>& keys, float time, const V& value) {
     auto it =

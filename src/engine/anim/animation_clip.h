@@ -5,20 +5,19 @@
 #include <vector>
 
 #include "core/asset.h"
+#include "core/describe.h"
 #include "core/math.h"
-#include "core/type_info.h"
 
 namespace nh {
 
 // What happens when playback passes the end of a clip.
-enum class WrapMode : int32_t {
-    Default,     // as the clip says (a clip saying Default plays once)
-    Once,        // stops at the end
-    Loop,        // starts again from the beginning
-    PingPong,    // runs back and forth
-    ClampForever // keeps playing, holding the last pose
-};
-const EnumInfo& describeEnum(WrapMode);
+NH_NAMESPACE_ENUM(WrapMode,
+                  Default,     // as the clip says (a clip saying Default plays once)
+                  Once,        // stops at the end
+                  Loop,        // starts again from the beginning
+                  PingPong,    // runs back and forth
+                  ClampForever // keeps playing, holding the last pose
+);
 
 struct PositionKey {
     float time = 0;

@@ -24,15 +24,12 @@ bool AnimatorStateInfo::IsName(const std::string& name) const {
 }
 
 void Animator::Describe(ComponentInfo<Animator>& c) {
-    c.field("states", &Animator::states)
-        .field("defaultState", &Animator::defaultState)
-        .field("speed", &Animator::speed)
-        .state([](const Animator& a) {
-            ValueRecord r;
-            r.emplace_back("state", a.currentStateName());
-            r.emplace_back("normalizedTime", double(a.GetCurrentAnimatorStateInfo(0).normalizedTime));
-            return r;
-        });
+    c.NH_FIELD(states).NH_FIELD(defaultState).NH_FIELD(speed).state([](const Animator& a) {
+        ValueRecord r;
+        r.emplace_back("state", a.currentStateName());
+        r.emplace_back("normalizedTime", double(a.GetCurrentAnimatorStateInfo(0).normalizedTime));
+        return r;
+    });
 }
 
 void Animator::OnEnable() {

@@ -40,6 +40,8 @@ struct AnimatorStateInfo {
 };
 
 class Animator : public AnimatedBehaviour {
+    NH_COMPONENT(Animator);
+
 public:
     static constexpr const char* BaseLayerName = "Base Layer";
 
@@ -66,8 +68,6 @@ public:
     void OnEnable() override;
     void advance(float dt) override;
 
-    static void Describe(ComponentInfo<Animator>& c);
-
 private:
     const AnimatorState* current() const;
     void enterDefaultIfNeeded() const;
@@ -77,6 +77,9 @@ private:
     mutable bool entered_ = false;
     mutable int current_ = -1;
     mutable double time_ = 0; // seconds into the current state, at its speed
+
+public:
+    static void Describe(ComponentInfo<Animator>& c);
 };
 
 } // namespace nh

@@ -7,8 +7,8 @@
 namespace nh {
 
 void registerAudioComponents() {
-    registerComponent<AudioSource>("AudioSource");
-    registerComponent<AudioListener>("AudioListener");
+    registerComponent<AudioSource>();
+    registerComponent<AudioListener>();
 }
 
 } // namespace nh

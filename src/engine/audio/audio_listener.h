@@ -23,12 +23,13 @@ public:
     static void setVolume(float volume);
     static float volume();
 
-    static void Describe(ComponentInfo<AudioListener>&) {}
-
 private:
     friend class AudioService;
     void leaveService();
     AudioService* service_ = nullptr;
+
+public:
+    static void Describe(ComponentInfo<AudioListener>&) {}
 };
 
 } // namespace nh

@@ -22,6 +22,8 @@ namespace nh {
 class AudioService;
 
 class AudioSource : public Behaviour {
+    NH_COMPONENT(AudioSource);
+
 public:
     std::shared_ptr<AudioClip> clip;
     std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;
@@ -52,32 +54,33 @@ public:
     // Moves the playing or paused clip; ignored when nothing plays.
     void setTime(float seconds);
 
-    static void Describe(ComponentInfo<AudioSource>& c) {
-        c.field("clip", &AudioSource::clip)
-            .field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)
-            .field("mute", &AudioSource::mute)
-            .field("playOnAwake", &AudioSource::playOnAwake)
-            .field("loop", &AudioSource::loop)
-            .field("volume", &AudioSource::volume)
-            .field("pitch", &AudioSource::pitch)
-            .field("spatialBlend", &AudioSource::spatialBlend)
-            .field("minDistance", &AudioSource::minDistance)
-            .field("maxDistance", &AudioSource::maxDistance)
-            .message("Play", &AudioSource::Play)
-            .message("Pause", &AudioSource::Pause)
-            .message("UnPause", &AudioSource::UnPause)
-            .message("Stop", &AudioSource::Stop)
-            .state([](const AudioSource& s) {
-                return ValueRecord{{"isPlaying", s.isPlaying()}, {"time", double(s.time())}};
-            });
-    }
-
 private:
     friend class AudioService;
     void leaveService();
 
     AudioService* service_ = nullptr;
     uint64_t clipVoice_ = 0; // the voice of the source's own clip, 0 for none
+
+public:
+    static void Describe(ComponentInfo<AudioSource>& c) {
+        c.NH_FIELD(clip)
+            .NH_FIELD(outputAudioMixerGroup)
+            .NH_FIELD(mute)
+            .NH_FIELD(playOnAwake)
+            .NH_FIELD(loop)
+            .NH_FIELD(volume)
+            .NH_FIELD(pitch)
+            .NH_FIELD(spatialBlend)
+            .NH_FIELD(minDistance)
+            .NH_FIELD(maxDistance)
+            .NH_MESSAGE(Play)
+            .NH_MESSAGE(Pause)
+            .NH_MESSAGE(UnPause)
+            .NH_MESSAGE(Stop)
+            .state([](const AudioSource& s) {
+                return ValueRecord{{"isPlaying", s.isPlaying()}, {"time", double(s.time())}};
+            });
+    }
 };
 
 } // namespace nh

@@ -13,6 +13,8 @@ namespace nh {
 class NavigationService;
 
 class NavMeshAgent : public Behaviour {
+    NH_COMPONENT(NavMeshAgent);
+
 public:
     float speed = 3.5f;         // metres per second
     float acceleration = 8;     // metres per second squared, speeding up and braking
@@ -52,26 +54,6 @@ public:
 
     NavAgentParams params() const;
 
-    static void Describe(ComponentInfo<NavMeshAgent>& c) {
-        c.field("speed", &NavMeshAgent::speed)
-            .field("acceleration", &NavMeshAgent::acceleration)
-            .field("angularSpeed", &NavMeshAgent::angularSpeed)
-            .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-            .field("autoBraking", &NavMeshAgent::autoBraking)
-            .field("radius", &NavMeshAgent::radius)
-            .field("height", &NavMeshAgent::height)
-            .field("updatePosition", &NavMeshAgent::updatePosition)
-            .field("updateRotation", &NavMeshAgent::updateRotation)
-            .message("ResetPath", &NavMeshAgent::resetPath)
-            .state([](const NavMeshAgent& a) {
-                return ValueRecord{
-                    {"onNavMesh", a.isOnNavMesh()}, {"destination", a.destination()},
-                    {"hasPath", a.hasPath()},       {"pathPending", a.pathPending()},
-                    {"isStopped", a.isStopped()},   {"remainingDistance", double(a.remainingDistance())},
-                    {"velocity", a.velocity()}};
-            });
-    }
-
 private:
     friend class NavigationService;
     NavCrowd* crowd() const;
@@ -84,6 +66,27 @@ private:
     // Where the service last put the object, to tell a move by game code (a teleport) from ours.
     std::optional<Vec3> placed_;
     bool offMeshReported_ = false;
+
+public:
+    static void Describe(ComponentInfo<NavMeshAgent>& c) {
+        c.NH_FIELD(speed)
+            .NH_FIELD(acceleration)
+            .NH_FIELD(angularSpeed)
+            .NH_FIELD(stoppingDistance)
+            .NH_FIELD(autoBraking)
+            .NH_FIELD(radius)
+            .NH_FIELD(height)
+            .NH_FIELD(updatePosition)
+            .NH_FIELD(updateRotation)
+            .message("ResetPath", &Self::resetPath)
+            .state([](const NavMeshAgent& a) {
+                return ValueRecord{
+                    {"onNavMesh", a.isOnNavMesh()}, {"destination", a.destination()},
+                    {"hasPath", a.hasPath()},       {"pathPending", a.pathPending()},
+                    {"isStopped", a.isStopped()},   {"remainingDistance", double(a.remainingDistance())},
+                    {"velocity", a.velocity()}};
+            });
+    }
 };
 
 } // namespace nh

@@ -6,7 +6,7 @@
 namespace nh {
 
 void registerNavComponents() {
-    registerComponent<NavMeshAgent>("NavMeshAgent");
+    registerComponent<NavMeshAgent>();
 }
 
 } // namespace nh

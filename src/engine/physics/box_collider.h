@@ -5,18 +5,19 @@
 namespace nh {
 
 class BoxCollider : public Collider {
+    NH_COMPONENT(BoxCollider);
+
 public:
     Vec3 center{0};
     Vec3 size{1};
 
-    static void Describe(ComponentInfo<BoxCollider>& c) {
-        c.field("isTrigger", &BoxCollider::isTrigger)
-            .field("center", &BoxCollider::center)
-            .field("size", &BoxCollider::size);
-    }
-
 protected:
     ShapeDesc shape() const override { return ShapeDesc::box(center, size); }
+
+public:
+    static void Describe(ComponentInfo<BoxCollider>& c) {
+        c.NH_FIELD(isTrigger).NH_FIELD(center).NH_FIELD(size);
+    }
 };
 
 } // namespace nh

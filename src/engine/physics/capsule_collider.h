@@ -5,22 +5,21 @@
 namespace nh {
 
 class CapsuleCollider : public Collider {
+    NH_COMPONENT(CapsuleCollider);
+
 public:
     Vec3 center{0};
     float radius = 0.5f;
     float height = 2;
     int direction = 1;
 
-    static void Describe(ComponentInfo<CapsuleCollider>& c) {
-        c.field("isTrigger", &CapsuleCollider::isTrigger)
-            .field("center", &CapsuleCollider::center)
-            .field("radius", &CapsuleCollider::radius)
-            .field("height", &CapsuleCollider::height)
-            .field("direction", &CapsuleCollider::direction);
-    }
-
 protected:
     ShapeDesc shape() const override { return ShapeDesc::capsule(center, radius, height, direction); }
+
+public:
+    static void Describe(ComponentInfo<CapsuleCollider>& c) {
+        c.NH_FIELD(isTrigger).NH_FIELD(center).NH_FIELD(radius).NH_FIELD(height).NH_FIELD(direction);
+    }
 };
 
 } // namespace nh

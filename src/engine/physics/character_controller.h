@@ -9,6 +9,8 @@
 namespace nh {
 
 class CharacterController : public Collider {
+    NH_COMPONENT(CharacterController);
+
 public:
     float height = 2;
     float radius = 0.5f;
@@ -27,16 +29,6 @@ public:
     // Of the last Move, in metres per second.
     Vec3 velocity() const { return velocity_; }
 
-    static void Describe(ComponentInfo<CharacterController>& c) {
-        c.field("isTrigger", &CharacterController::isTrigger)
-            .field("height", &CharacterController::height)
-            .field("radius", &CharacterController::radius)
-            .field("center", &CharacterController::center)
-            .field("stepOffset", &CharacterController::stepOffset)
-            .field("slopeLimit", &CharacterController::slopeLimit)
-            .field("skinWidth", &CharacterController::skinWidth);
-    }
-
 protected:
     ShapeDesc shape() const override;
     BodyMotion motion() const override { return BodyMotion::Kinematic; }
@@ -50,6 +42,17 @@ private:
     std::unique_ptr<CharacterMover> mover_;
     CollisionFlags flags_ = CollisionFlags::None;
     Vec3 velocity_{0};
+
+public:
+    static void Describe(ComponentInfo<CharacterController>& c) {
+        c.NH_FIELD(isTrigger)
+            .NH_FIELD(height)
+            .NH_FIELD(radius)
+            .NH_FIELD(center)
+            .NH_FIELD(stepOffset)
+            .NH_FIELD(slopeLimit)
+            .NH_FIELD(skinWidth);
+    }
 };
 
 } // namespace nh

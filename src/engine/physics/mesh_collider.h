@@ -9,12 +9,10 @@
 namespace nh {
 
 class MeshCollider : public Collider {
+    NH_COMPONENT(MeshCollider);
+
 public:
     std::shared_ptr<Mesh> mesh;
-
-    static void Describe(ComponentInfo<MeshCollider>& c) {
-        c.field("isTrigger", &MeshCollider::isTrigger).field("mesh", &MeshCollider::mesh);
-    }
 
 protected:
     ShapeDesc shape() const override;
@@ -22,6 +20,9 @@ protected:
 private:
     mutable const Mesh* builtFrom_ = nullptr;
     mutable std::shared_ptr<const TriangleMesh> triangles_;
+
+public:
+    static void Describe(ComponentInfo<MeshCollider>& c) { c.NH_FIELD(isTrigger).NH_FIELD(mesh); }
 };
 
 } // namespace nh

@@ -10,12 +10,12 @@
 namespace nh {
 
 void registerPhysicsComponents() {
-    registerComponent<BoxCollider>("BoxCollider");
-    registerComponent<SphereCollider>("SphereCollider");
-    registerComponent<CapsuleCollider>("CapsuleCollider");
-    registerComponent<MeshCollider>("MeshCollider");
-    registerComponent<CharacterController>("CharacterController");
-    registerComponent<Rigidbody>("Rigidbody");
+    registerComponent<BoxCollider>();
+    registerComponent<SphereCollider>();
+    registerComponent<CapsuleCollider>();
+    registerComponent<MeshCollider>();
+    registerComponent<CharacterController>();
+    registerComponent<Rigidbody>();
 }
 
 } // namespace nh

@@ -9,6 +9,8 @@ namespace nh {
 class Collider;
 
 class Rigidbody : public Component {
+    NH_COMPONENT(Rigidbody);
+
 public:
     float mass = 1; // kilograms
     bool isKinematic = false;
@@ -27,12 +29,6 @@ public:
     Vec3 position() const;
     bool simulating() const { return simulating_; }
 
-    static void Describe(ComponentInfo<Rigidbody>& c) {
-        c.field("mass", &Rigidbody::mass)
-            .field("isKinematic", &Rigidbody::isKinematic)
-            .field("useGravity", &Rigidbody::useGravity);
-    }
-
 private:
     friend class PhysicsService;
     Collider* collider() const;
@@ -42,6 +38,11 @@ private:
     bool moved_ = false; // movePosition/moveRotation waiting for the step
     float appliedMass_ = 1;
     bool appliedGravity_ = true;
+
+public:
+    static void Describe(ComponentInfo<Rigidbody>& c) {
+        c.NH_FIELD(mass).NH_FIELD(isKinematic).NH_FIELD(useGravity);
+    }
 };
 
 } // namespace nh

@@ -5,18 +5,19 @@
 namespace nh {
 
 class SphereCollider : public Collider {
+    NH_COMPONENT(SphereCollider);
+
 public:
     Vec3 center{0};
     float radius = 0.5f;
 
-    static void Describe(ComponentInfo<SphereCollider>& c) {
-        c.field("isTrigger", &SphereCollider::isTrigger)
-            .field("center", &SphereCollider::center)
-            .field("radius", &SphereCollider::radius);
-    }
-
 protected:
     ShapeDesc shape() const override { return ShapeDesc::sphere(center, radius); }
+
+public:
+    static void Describe(ComponentInfo<SphereCollider>& c) {
+        c.NH_FIELD(isTrigger).NH_FIELD(center).NH_FIELD(radius);
+    }
 };
 
 } // namespace nh

@@ -31,12 +31,10 @@ struct CameraRay {
 };
 
 class Camera : public Behaviour {
+    NH_COMPONENT(Camera);
+
 public:
-    enum class ClearFlags { SolidColor, Depth, Nothing };
-    friend const EnumInfo& describeEnum(ClearFlags) {
-        static EnumInfo e{"Camera.ClearFlags", {"SolidColor", "Depth", "Nothing"}};
-        return e;
-    }
+    NH_ENUM(ClearFlags, SolidColor, Depth, Nothing);
 
     float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.3f;
@@ -73,14 +71,14 @@ public:
     Vec3 worldToScreenPoint(const Vec3& world) const;
 
     static void Describe(ComponentInfo<Camera>& c) {
-        c.field("fieldOfView", &Camera::fieldOfView)
-            .field("nearClipPlane", &Camera::nearClipPlane)
-            .field("farClipPlane", &Camera::farClipPlane)
-            .field("rect", &Camera::rect)
-            .field("depth", &Camera::depth)
-            .field("clearFlags", &Camera::clearFlags)
-            .field("backgroundColor", &Camera::backgroundColor)
-            .field("cullingMask", &Camera::cullingMask);
+        c.NH_FIELD(fieldOfView)
+            .NH_FIELD(nearClipPlane)
+            .NH_FIELD(farClipPlane)
+            .NH_FIELD(rect)
+            .NH_FIELD(depth)
+            .NH_FIELD(clearFlags)
+            .NH_FIELD(backgroundColor)
+            .NH_FIELD(cullingMask);
     }
 };
 

@@ -6,12 +6,10 @@
 namespace nh {
 
 class Light : public Behaviour {
+    NH_COMPONENT(Light);
+
 public:
-    enum class Type { Point, Spot, Directional };
-    friend const EnumInfo& describeEnum(Type) {
-        static EnumInfo e{"Light.Type", {"Point", "Spot", "Directional"}};
-        return e;
-    }
+    NH_ENUM(Type, Point, Spot, Directional);
 
     Type type = Type::Point;
     Color color{1, 1, 1, 1};
@@ -24,11 +22,7 @@ public:
     void OnDisable() override;
 
     static void Describe(ComponentInfo<Light>& c) {
-        c.field("type", &Light::type)
-            .field("color", &Light::color)
-            .field("intensity", &Light::intensity)
-            .field("range", &Light::range)
-            .field("spotAngle", &Light::spotAngle);
+        c.NH_FIELD(type).NH_FIELD(color).NH_FIELD(intensity).NH_FIELD(range).NH_FIELD(spotAngle);
     }
 };
 

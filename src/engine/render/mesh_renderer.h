@@ -32,6 +32,8 @@ private:
 };
 
 class MeshRenderer : public Renderer {
+    NH_COMPONENT(MeshRenderer);
+
 public:
     std::shared_ptr<Mesh> mesh;
     bool isStatic = false;
@@ -41,9 +43,7 @@ public:
     void OnDisable() override;
 
     static void Describe(ComponentInfo<MeshRenderer>& c) {
-        c.field("mesh", &MeshRenderer::mesh)
-            .field("materials", &MeshRenderer::materials)
-            .field("isStatic", &MeshRenderer::isStatic);
+        c.NH_FIELD(mesh).NH_FIELD(materials).NH_FIELD(isStatic);
     }
 };
 

@@ -8,10 +8,10 @@
 namespace nh {
 
 void registerRenderComponents() {
-    registerComponent<Camera>("Camera");
-    registerComponent<MeshRenderer>("MeshRenderer");
-    registerComponent<Light>("Light");
-    registerComponent<RenderSettings>("RenderSettings");
+    registerComponent<Camera>();
+    registerComponent<MeshRenderer>();
+    registerComponent<Light>();
+    registerComponent<RenderSettings>();
 }
 
 } // namespace nh

@@ -15,6 +15,8 @@ struct SceneLighting {
 };
 
 class RenderSettings : public Behaviour {
+    NH_COMPONENT(RenderSettings);
+
 public:
     Color ambientLight = SceneLighting{}.ambientLight;
     bool fog = false;
@@ -35,11 +37,11 @@ public:
     static void resetDefaults();
 
     static void Describe(ComponentInfo<RenderSettings>& c) {
-        c.field("ambientLight", &RenderSettings::ambientLight)
-            .field("fog", &RenderSettings::fog)
-            .field("fogColor", &RenderSettings::fogColor)
-            .field("fogStartDistance", &RenderSettings::fogStartDistance)
-            .field("fogEndDistance", &RenderSettings::fogEndDistance);
+        c.NH_FIELD(ambientLight)
+            .NH_FIELD(fog)
+            .NH_FIELD(fogColor)
+            .NH_FIELD(fogStartDistance)
+            .NH_FIELD(fogEndDistance);
     }
 };
 

@@ -16,11 +16,9 @@ void Button::onRelease(const UiPointer& p, bool canceled) {
 }
 
 void Button::Describe(ComponentInfo<Button>& c) {
-    c.field("interactable", &Button::interactable)
-        .field("onClick", &Button::onClickCalls_)
-        .state([](const Button& b) {
-            return ValueRecord{{"pressed", b.pressed()}};
-        });
+    c.NH_FIELD(interactable).field("onClick", &Self::onClickCalls_).state([](const Button& b) {
+        return ValueRecord{{"pressed", b.pressed()}};
+    });
 }
 
 } // namespace nh

@@ -11,6 +11,8 @@
 namespace nh {
 
 class Button : public UiControl {
+    NH_COMPONENT(Button);
+
 public:
     Event<> onClick;
 
@@ -18,12 +20,14 @@ public:
     void click();
 
     void Awake() override;
-    static void Describe(ComponentInfo<Button>& c);
 
 private:
     void onRelease(const UiPointer& p, bool canceled) override;
 
     std::vector<UiCall> onClickCalls_;
+
+public:
+    static void Describe(ComponentInfo<Button>& c);
 };
 
 } // namespace nh

@@ -6,12 +6,10 @@
 namespace nh {
 
 class Canvas : public Behaviour {
+    NH_COMPONENT(Canvas);
+
 public:
-    enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
-    friend const EnumInfo& describeEnum(RenderMode) {
-        static EnumInfo e{"Canvas.RenderMode", {"ScreenSpaceOverlay", "WorldSpace"}};
-        return e;
-    }
+    NH_ENUM(RenderMode, ScreenSpaceOverlay, WorldSpace);
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
@@ -21,9 +19,7 @@ public:
     // without a scaler.
     float scaleFactor(Vec2 screenSize) const;
 
-    static void Describe(ComponentInfo<Canvas>& c) {
-        c.field("renderMode", &Canvas::renderMode).field("sortingOrder", &Canvas::sortingOrder);
-    }
+    static void Describe(ComponentInfo<Canvas>& c) { c.NH_FIELD(renderMode).NH_FIELD(sortingOrder); }
 };
 
 // Lets touches reach the controls of the canvas it sits on. A canvas without one (the screen

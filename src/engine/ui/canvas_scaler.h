@@ -6,12 +6,10 @@
 namespace nh {
 
 class CanvasScaler : public Behaviour {
+    NH_COMPONENT(CanvasScaler);
+
 public:
-    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
-    friend const EnumInfo& describeEnum(ScaleMode) {
-        static EnumInfo e{"CanvasScaler.ScaleMode", {"ConstantPixelSize", "ScaleWithScreenSize"}};
-        return e;
-    }
+    NH_ENUM(ScaleMode, ConstantPixelSize, ScaleWithScreenSize);
 
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
     float scaleFactor = 1; // constant pixel size
@@ -22,10 +20,10 @@ public:
     float factorFor(Vec2 screenSize) const;
 
     static void Describe(ComponentInfo<CanvasScaler>& c) {
-        c.field("uiScaleMode", &CanvasScaler::uiScaleMode)
-            .field("scaleFactor", &CanvasScaler::scaleFactor)
-            .field("referenceResolution", &CanvasScaler::referenceResolution)
-            .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+        c.NH_FIELD(uiScaleMode)
+            .NH_FIELD(scaleFactor)
+            .NH_FIELD(referenceResolution)
+            .NH_FIELD(matchWidthOrHeight);
     }
 };
 

@@ -119,11 +119,11 @@ void Dropdown::OnDisable() {
 }
 
 void Dropdown::Describe(ComponentInfo<Dropdown>& c) {
-    c.field("interactable", &Dropdown::interactable)
-        .field("options", &Dropdown::options)
-        .field("value", &Dropdown::value_)
-        .field("captionText", &Dropdown::captionText)
-        .field("onValueChanged", &Dropdown::onValueChangedCalls_)
+    c.NH_FIELD(interactable)
+        .NH_FIELD(options)
+        .field("value", &Self::value_)
+        .NH_FIELD(captionText)
+        .field("onValueChanged", &Self::onValueChangedCalls_)
         .state([](const Dropdown& d) {
             return ValueRecord{{"caption", d.selectedLabel()}, {"expanded", d.isExpanded()}};
         });

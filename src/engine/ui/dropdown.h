@@ -17,6 +17,8 @@
 namespace nh {
 
 class Dropdown : public UiControl {
+    NH_COMPONENT(Dropdown);
+
 public:
     std::vector<std::string> options;
     Ref<Text> captionText;
@@ -39,7 +41,6 @@ public:
 
     void Awake() override;
     void OnDisable() override;
-    static void Describe(ComponentInfo<Dropdown>& c);
 
 private:
     void onPress(const UiPointer& p) override;
@@ -53,6 +54,9 @@ private:
     enum class PressOn { Option, Self, Outside } pressOn_ = PressOn::Self;
     int pressedOption_ = -1;
     std::vector<UiCall> onValueChangedCalls_;
+
+public:
+    static void Describe(ComponentInfo<Dropdown>& c);
 };
 
 } // namespace nh

@@ -51,14 +51,11 @@ float FixedJoystick::radius() const {
 }
 
 void FixedJoystick::Describe(ComponentInfo<FixedJoystick>& c) {
-    c.field("interactable", &FixedJoystick::interactable)
-        .field("handleRange", &FixedJoystick::handleRange)
-        .field("deadZone", &FixedJoystick::deadZone)
-        .state([](const FixedJoystick& j) {
-            return ValueRecord{{"horizontal", double(j.Horizontal())},
-                               {"vertical", double(j.Vertical())},
-                               {"held", j.pressed()}};
-        });
+    c.NH_FIELD(interactable).NH_FIELD(handleRange).NH_FIELD(deadZone).state([](const FixedJoystick& j) {
+        return ValueRecord{{"horizontal", double(j.Horizontal())},
+                           {"vertical", double(j.Vertical())},
+                           {"held", j.pressed()}};
+    });
 }
 
 } // namespace nh

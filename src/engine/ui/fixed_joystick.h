@@ -9,6 +9,8 @@
 namespace nh {
 
 class FixedJoystick : public UiControl {
+    NH_COMPONENT(FixedJoystick);
+
 public:
     // How far the handle travels at full deflection, in base radii.
     float handleRange = 1;
@@ -25,8 +27,6 @@ public:
     // Deflects the stick toward a screen point (pixels), as the holding finger does.
     void pointAt(Vec2 screenPoint);
 
-    static void Describe(ComponentInfo<FixedJoystick>& c);
-
 private:
     void onPress(const UiPointer& p) override { onDrag(p); }
     void onDrag(const UiPointer& p) override;
@@ -37,6 +37,9 @@ private:
     float radius() const;
 
     Vec2 input_{0};
+
+public:
+    static void Describe(ComponentInfo<FixedJoystick>& c);
 };
 
 } // namespace nh

@@ -5,12 +5,12 @@
 namespace nh {
 
 void Image::Describe(ComponentInfo<Image>& c) {
-    c.field("sprite", &Image::sprite)
-        .field("color", &Image::color)
-        .field("fillAmount", &Image::fillAmount)
-        .field("fillMethod", &Image::fillMethod)
-        .field("fillOrigin", &Image::fillOrigin)
-        .field("raycastTarget", &Image::raycastTarget)
+    c.NH_FIELD(sprite)
+        .NH_FIELD(color)
+        .NH_FIELD(fillAmount)
+        .NH_FIELD(fillMethod)
+        .NH_FIELD(fillOrigin)
+        .NH_FIELD(raycastTarget)
         .state([](const Image& i) {
             ValueRecord s;
             if (auto f = screenFrame(*i.gameObject())) s.emplace_back("screenRect", rectValue(f->rect));

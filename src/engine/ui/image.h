@@ -7,12 +7,10 @@
 namespace nh {
 
 class Image : public Behaviour {
+    NH_COMPONENT(Image);
+
 public:
-    enum class FillMethod { Horizontal, Vertical };
-    friend const EnumInfo& describeEnum(FillMethod) {
-        static EnumInfo e{"Image.FillMethod", {"Horizontal", "Vertical"}};
-        return e;
-    }
+    NH_ENUM(FillMethod, Horizontal, Vertical);
 
     std::shared_ptr<Sprite> sprite;
     Color color;

@@ -26,11 +26,8 @@ std::optional<UiRect> RectTransform::screenRect() const {
 }
 
 void RectTransform::Describe(ComponentInfo<RectTransform>& c) {
-    c.field("anchorMin", &RectTransform::anchorMin)
-        .field("anchorMax", &RectTransform::anchorMax)
-        .field("pivot", &RectTransform::pivot)
-        .field("sizeDelta", &RectTransform::sizeDelta)
-        .state([](const RectTransform& r) {
+    c.NH_FIELD(anchorMin).NH_FIELD(anchorMax).NH_FIELD(pivot).NH_FIELD(sizeDelta).state(
+        [](const RectTransform& r) {
             ValueRecord s{{"anchoredPosition", r.anchoredPosition()}};
             if (auto rect = r.screenRect()) s.emplace_back("screenRect", rectValue(*rect));
             return s;

@@ -8,6 +8,8 @@
 namespace nh {
 
 class RectTransform : public Component {
+    NH_COMPONENT(RectTransform);
+
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

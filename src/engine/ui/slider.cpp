@@ -65,14 +65,14 @@ void Slider::updateVisuals() {
 }
 
 void Slider::Describe(ComponentInfo<Slider>& c) {
-    c.field("interactable", &Slider::interactable)
-        .field("minValue", &Slider::minValue)
-        .field("maxValue", &Slider::maxValue)
-        .field("wholeNumbers", &Slider::wholeNumbers)
-        .field("value", &Slider::value_)
-        .field("fillRect", &Slider::fillRect)
-        .field("handleRect", &Slider::handleRect)
-        .field("onValueChanged", &Slider::onValueChangedCalls_)
+    c.NH_FIELD(interactable)
+        .NH_FIELD(minValue)
+        .NH_FIELD(maxValue)
+        .NH_FIELD(wholeNumbers)
+        .field("value", &Self::value_)
+        .NH_FIELD(fillRect)
+        .NH_FIELD(handleRect)
+        .field("onValueChanged", &Self::onValueChangedCalls_)
         .state([](const Slider& s) {
             return ValueRecord{{"normalizedValue", double(s.normalizedValue())}};
         });

@@ -15,6 +15,8 @@
 namespace nh {
 
 class Slider : public UiControl {
+    NH_COMPONENT(Slider);
+
 public:
     float minValue = 0;
     float maxValue = 1;
@@ -33,7 +35,6 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    static void Describe(ComponentInfo<Slider>& c);
 
 private:
     void onPress(const UiPointer& p) override { onDrag(p); }
@@ -43,6 +44,9 @@ private:
 
     float value_ = 0;
     std::vector<UiCall> onValueChangedCalls_;
+
+public:
+    static void Describe(ComponentInfo<Slider>& c);
 };
 
 } // namespace nh

@@ -9,6 +9,8 @@
 namespace nh {
 
 class Text : public Behaviour {
+    NH_COMPONENT(Text);
+
 public:
     std::string text;
     float fontSize = 14;

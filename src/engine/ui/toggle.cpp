@@ -30,10 +30,10 @@ void Toggle::onRelease(const UiPointer& p, bool canceled) {
 }
 
 void Toggle::Describe(ComponentInfo<Toggle>& c) {
-    c.field("interactable", &Toggle::interactable)
-        .field("isOn", &Toggle::isOn_)
-        .field("graphic", &Toggle::graphic)
-        .field("onValueChanged", &Toggle::onValueChangedCalls_);
+    c.NH_FIELD(interactable)
+        .field("isOn", &Self::isOn_)
+        .NH_FIELD(graphic)
+        .field("onValueChanged", &Self::onValueChangedCalls_);
 }
 
 } // namespace nh

@@ -13,6 +13,8 @@
 namespace nh {
 
 class Toggle : public UiControl {
+    NH_COMPONENT(Toggle);
+
 public:
     Ref<Image> graphic;
     Event<bool> onValueChanged;
@@ -23,7 +25,6 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    static void Describe(ComponentInfo<Toggle>& c);
 
 private:
     void onRelease(const UiPointer& p, bool canceled) override;
@@ -31,6 +32,9 @@ private:
 
     bool isOn_ = true;
     std::vector<UiCall> onValueChangedCalls_;
+
+public:
+    static void Describe(ComponentInfo<Toggle>& c);
 };
 
 } // namespace nh

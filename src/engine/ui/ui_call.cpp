@@ -45,7 +45,7 @@ std::string knownMessages(const TypeInfo& t) {
 
 // The argument for an operation taking argument kind `kind`.
 bool chooseArgument(const UiCall& call, int kind, const MessageArg& eventValue, MessageArg& out,
-                    std::string& error) {
+                    std::string& error, const MessageArg& defaultArg = {}) {
     if (kind == 0) {
         if (!call.argument.empty()) {
             error = call.method + " takes no argument, but the call gives \"" + call.argument + "\"";
@@ -64,11 +64,15 @@ bool chooseArgument(const UiCall& call, int kind, const MessageArg& eventValue, 
         out = eventValue;
         return true;
     }
+    if (int(defaultArg.index()) == kind) {
+        out = defaultArg;
+        return true;
+    }
     error = call.method + " takes " + argKindName(size_t(kind)) + " and the call gives no \"argument\"";
     return false;
 }
 
-const MessageInfo kSetActive{"SetActive", 1, nullptr};
+const MessageInfo kSetActive{"SetActive", 1, nullptr, {}};
 
 } // namespace
 
@@ -107,7 +111,7 @@ bool bindUiCall(const UiCall& call, const MessageArg& eventValue, BoundUiCall& o
     out.receiver = receiver;
     out.object = target;
     out.message = message;
-    return chooseArgument(call, message->argIndex, eventValue, out.arg, error);
+    return chooseArgument(call, message->argIndex, eventValue, out.arg, error, message->defaultArg);
 }
 
 void runBoundUiCall(const BoundUiCall& call) {

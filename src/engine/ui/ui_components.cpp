@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/event_binding.h"
 #include "engine/ui/fixed_joystick.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -16,18 +17,19 @@
 namespace nh {
 
 void registerUiComponents() {
-    registerComponent<Canvas>("Canvas");
-    registerComponent<CanvasScaler>("CanvasScaler");
-    registerComponent<CanvasRaycaster>("CanvasRaycaster");
-    registerComponent<RectTransform>("RectTransform");
-    registerComponent<Image>("Image");
-    registerComponent<Text>("Text");
-    registerComponent<WorldText>("WorldText");
-    registerComponent<Button>("Button");
-    registerComponent<Toggle>("Toggle");
-    registerComponent<Slider>("Slider");
-    registerComponent<Dropdown>("Dropdown");
-    registerComponent<FixedJoystick>("FixedJoystick");
+    registerComponent<Canvas>();
+    registerComponent<CanvasScaler>();
+    registerComponent<CanvasRaycaster>();
+    registerComponent<RectTransform>();
+    registerComponent<Image>();
+    registerComponent<Text>();
+    registerComponent<WorldText>();
+    registerComponent<Button>();
+    registerComponent<Toggle>();
+    registerComponent<Slider>();
+    registerComponent<Dropdown>();
+    registerComponent<FixedJoystick>();
+    registerComponent<EventBinding>();
 }
 
 } // namespace nh

@@ -9,6 +9,8 @@
 namespace nh {
 
 class WorldText : public Behaviour {
+    NH_COMPONENT(WorldText);
+
 public:
     std::string text;
     int fontSize = 10;
@@ -20,11 +22,7 @@ public:
     float lineHeight() const { return characterSize * float(fontSize) / 10; }
 
     static void Describe(ComponentInfo<WorldText>& c) {
-        c.field("text", &WorldText::text)
-            .field("fontSize", &WorldText::fontSize)
-            .field("characterSize", &WorldText::characterSize)
-            .field("color", &WorldText::color)
-            .field("anchor", &WorldText::anchor);
+        c.NH_FIELD(text).NH_FIELD(fontSize).NH_FIELD(characterSize).NH_FIELD(color).NH_FIELD(anchor);
     }
 };
 

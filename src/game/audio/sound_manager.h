@@ -9,6 +9,8 @@
 #include "engine/audio/audio_source.h"
 
 class SoundManager : public nh::Behaviour {
+    NH_COMPONENT(SoundManager);
+
 public:
     // One named sound, and how many copies of it count as playing now.
     struct Sound {
@@ -20,11 +22,7 @@ public:
         }
     };
 
-    enum class PlayingState { Playing = 0, Paused = 1, Stopped = 2 };
-    friend const nh::EnumInfo& describeEnum(PlayingState) {
-        static nh::EnumInfo e{"SoundManager.PlayingState", {"Playing", "Paused", "Stopped"}};
-        return e;
-    }
+    NH_ENUM(PlayingState, Playing, Paused, Stopped);
 
     static constexpr const char* MUTE_PREF_KEY = "MutePreference";
     static constexpr int MUTED = 1;
@@ -66,10 +64,11 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    static void Describe(nh::ComponentInfo<SoundManager>& c);
-
 private:
     bool removed_ = false; // a later copy that took itself out in Awake
 
     static inline nh::Ref<SoundManager> instance_;
+
+public:
+    static void Describe(nh::ComponentInfo<SoundManager>& c);
 };

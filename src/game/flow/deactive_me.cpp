@@ -1,6 +1,8 @@
 #include "game/flow/deactive_me.h"
 
 #include "core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "game/flow/fade_controller.h"
 
 using namespace nh;
 
@@ -12,10 +14,12 @@ void deactiveMe::OnEnable() {
     }
 }
 
-void deactiveMe::sleep() { gameObject()->setActive(false); }
+void deactiveMe::sleep() {
+    gameObject()->setActive(false);
+}
 
 void deactiveMe::changePapa() {
-    GameObject* canvas = GameObject::find("/FadeControllerObject/FadeCnavas");
+    Canvas* canvas = FadeController::canvas();
     if (!canvas) return;
     transform().setParent(&canvas->transform());
     transform().setAsLastSibling();

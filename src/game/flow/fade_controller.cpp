@@ -36,10 +36,16 @@ FadeController* FadeController::Instance() {
     return fader;
 }
 
-Image* FadeController::fadePanel() { return m_fadePanel.get(); }
-Canvas* FadeController::canvas() { return m_canvasComp.get(); }
+Image* FadeController::fadePanel() {
+    return m_fadePanel.get();
+}
+Canvas* FadeController::canvas() {
+    return m_canvasComp.get();
+}
 
-void FadeController::Start() { isFinish_ = false; }
+void FadeController::Start() {
+    isFinish_ = false;
+}
 
 void FadeController::OnDestroy() {
     if (m_instance.get() == this) m_instance.reset();
@@ -49,13 +55,19 @@ void FadeController::SetSortingOrder(int order) {
     if (m_canvasComp) m_canvasComp->sortingOrder = order;
 }
 
-void FadeController::storeCallback(std::function<void()> cb) {
+void FadeController::storeCallback(std::function<void()> cb, Component* owner) {
     m_callBack = std::move(cb);
+    callbackOwner_ = owner ? Ref<Component>(owner) : Ref<Component>();
+    callbackOwned_ = owner != nullptr;
     ++callbackGeneration_;
 }
 
-void FadeController::FadeIn(float t) { startCoroutine(COROUTINE_NAME, MessageArg(-t)); }
-void FadeController::FadeOut(float t) { startCoroutine(COROUTINE_NAME, MessageArg(t)); }
+void FadeController::FadeIn(float t) {
+    startCoroutine(&FadeController::AlphaTransition, MessageArg(-t));
+}
+void FadeController::FadeOut(float t) {
+    startCoroutine(&FadeController::AlphaTransition, MessageArg(t));
+}
 void FadeController::FadeIn(float t, Color c) {
     m_color = c;
     FadeIn(t);
@@ -97,7 +109,8 @@ Routine FadeController::AlphaTransition(float _fadeTime) {
     if (m_callBack) {
         auto callback = m_callBack;
         unsigned generation = callbackGeneration_;
-        callback();
+        const bool ownerGone = callbackOwned_ && (!callbackOwner_ || callbackOwner_->destroyed());
+        if (!ownerGone) callback();
         // A callback that stored a new one (a fade chained from a fade) keeps it.
         if (generation == callbackGeneration_) m_callBack = nullptr;
     }

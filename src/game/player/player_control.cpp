@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "game/audio/sound_manager.h"
 #include "core/menu_statics.h"
 #include "core/random.h"
 #include "core/runtime.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/world_text.h"
+#include "game/audio/sound_manager.h"
 #include "game/flow/fade_controller.h"
 
 using namespace nh;
@@ -57,8 +57,9 @@ bool PlayerControl::startUp() {
     unBlockPlayerAction = [self] {
         if (self) self->revivePostAction();
     };
+    // The opening fade does not free a player who died or took the phone during it.
     unBlockPlayerAction2 = [self] {
-        if (self) self->unBlockPlayer();
+        if (self && !self->dead && !self->endingStarted) self->unBlockPlayer();
     };
 
     blockPlayer();
@@ -146,19 +147,31 @@ void PlayerControl::Update() {
     // the aim of the last frame.
     if (Input::interactPressed() && interactionButton && interactionButton->activeInHierarchy())
         InteractWithObject();
-    // Escape (or the gamepad's Start) shows and hides the settings panel; the pause of the
-    // objectives issue takes this over.
-    if (Input::pausePressed() && settingsPanel) settingsPanel->setActive(!settingsPanel->activeSelf());
+    // Escape (or the gamepad's Start) does what the pause button and the resume button do, and
+    // only when they could be pressed: the pause button lives in the on-screen controls, so a
+    // player frozen by the keypad, a death or an ending is not set free by a resume.
+    if (Input::pausePressed()) {
+        if (paused)
+            unPauseGame();
+        else if (!dead && !endingStarted && mainControlUI && mainControlUI->activeInHierarchy())
+            pauseGame();
+    }
     frameLoop();
 }
 
 bool PlayerControl::frameLoop() {
-    if (dead) {
+    // The fall is watched before the dead check: the clown's scene logic may have killed the
+    // falling player earlier in this frame, and the fall still gets its one sound and fade.
+    const bool wasDead = dead;
+    const bool wasBlocked = UiCanvasInteractionOnGoing;
+    if (!wasBlocked || wasDead) {
+        if (!fallCheck()) return false;
+    }
+    if (wasDead) {
         deadStateStep();
         return true;
     }
-    if (UiCanvasInteractionOnGoing) return true;
-    if (!fallCheck()) return false;
+    if (wasBlocked) return true;
     if (!heightWatch()) return false;
     GetInput();
     if (!(onLadder ? ladderBranch() : walkingBranch())) return false;
@@ -172,7 +185,8 @@ bool PlayerControl::frameLoop() {
 }
 
 bool PlayerControl::fallCheck() {
-    if (transform().position().y >= fallOutHeight) return true;
+    if (fellOut || endingStarted || transform().position().y >= fallOutHeight) return true;
+    fellOut = true;
     playSoundManager(&SoundManager::hit, true, 0.9f);
     FadeController::Instance()->FadeOut(1);
     blockPlayer();
@@ -255,4 +269,3 @@ Transform* PlayerControl::mainCamera() {
     Camera* camera = Camera::main();
     return camera ? &camera->transform() : nullptr;
 }
-

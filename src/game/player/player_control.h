@@ -108,6 +108,15 @@ private:
     bool didPlayerFixedWaterPump = false;
     nh::Ref<nh::GameObject> saveBombObject;
     bool wasAboveThreshold = false;
+    // Once the smartphone is taken no killer may kill: the endings run to their own close.
+    bool endingStarted = false;
+    // The fall out of the level is handled once per life, whoever saw it first.
+    bool fellOut = false;
+    bool paused = false;
+    // Game time of the last revival, and whether a killer turned the player since then: a killer
+    // that began its sequence before the revival must not land its kill on the new day.
+    double revivedAt = -1;
+    bool preparedSinceRevival = false;
 
 public:
     ~PlayerControl() override;
@@ -133,14 +142,14 @@ public:
     void stoptKeyPad();
     const std::string& DoorCode() const { return doorCode; }
 
-    // ---- death and lives: completed with death and lives (no-ops until then)
+    // ---- death and lives
     void Kill(float resTime);
     void prepareToDie(nh::Quat rotation);
     void fallDown();
     void ShowBloodWhenHit();
     void revivePostAction();
 
-    // ---- objectives and endings: completed with the objectives (no-ops until then)
+    // ---- objectives and endings
     void SolvedPuzzle();
     bool interactWithElectricalGenerator();
     void fillJerryCan();
@@ -151,9 +160,15 @@ public:
     void unPauseGame();
     void quitGame();
     void ShowPooPoo();
-    // The smartphone's ending, run when the phone is taken (before it goes into the inventory),
-    // and the car-explosion ending, scheduled once by the taking itself.
-    void phoneCall();
+    // The phone call when the smartphone is taken, before it goes into the inventory: freezes
+    // the player, sends the girls away and starts the ending the bomb decides. The taking itself
+    // then schedules endGame (by name, in 5 s) when the difficulty is not practice.
+    void startPhoneCall();
+    bool isDead() const { return dead; }
+    bool isPaused() const { return paused; }
+    bool hasEndingStarted() const { return endingStarted; }
+    int lives() const { return remainingLives; }
+    // The car-explosion ending, scheduled once by the taking of the phone.
     void endGame();
 
 private:
@@ -189,6 +204,16 @@ private:
     void carryItem(Item& item);
     void PlaceCarried(nh::GameObject& spot);
     void deadStateStep();
+    void revive();
+    void dropCarriedOnDeath();
+    void advanceKidsRoomDoor();
+    void EndGame();
+    void dial911();
+    nh::Routine ShowBloodCo();
+    nh::Routine ShowPooPooCo();
+    // The overlay rising to opaque red over a second, held a second, falling over a second.
+    nh::Routine overlayPulse(nh::GameObject* overlay);
+    void tickMark(const nh::Ref<nh::Image>& mark);
     // Whether walking into `door` pushes it open: an ajar Vertical Interact.
     bool isPushableAjarDoor(nh::GameObject& door) const;
 
@@ -287,14 +312,32 @@ public:
             .NH_STATE(didPlayerFixedWaterPump)
             .NH_STATE(saveBombObject)
             .NH_STATE(wasAboveThreshold)
+            .NH_STATE(endingStarted)
+            .NH_STATE(fellOut)
+            .NH_STATE(paused)
+            .NH_STATE(revivedAt)
+            .NH_STATE(preparedSinceRevival)
             .NH_MESSAGE(blockPlayer)
             .NH_MESSAGE(unBlockPlayer)
             .NH_MESSAGE(ValueSensitivitySliderChanged)
             .NH_MESSAGE(InteractWithObject)
             .NH_MESSAGE(sendPlayerMessage)
+            // "Kill" without an argument lies dead for the usual time.
+            .message("Kill", &Self::Kill, 3.5f)
             .NH_MESSAGE(startKeyPad)
             .NH_MESSAGE(stoptKeyPad)
+            .NH_MESSAGE(EndGame)
+            .NH_MESSAGE(SolvedPuzzle)
+            .NH_MESSAGE(SetPlayerHasSatCoord)
+            .NH_MESSAGE(ShowPooPoo)
+            .NH_MESSAGE(pauseGame)
+            .NH_MESSAGE(unPauseGame)
+            .NH_MESSAGE(quitGame)
+            .NH_ROUTINE(ShowBloodCo)
+            .NH_ROUTINE(ShowPooPooCo)
+            .NH_CALL(dial911)
             .NH_CALL(endGame)
+            .NH_CALL(quitGame)
             .state([](const PlayerControl& p) {
                 nh::GameObject* aimed = p.hitObject();
                 return nh::ValueRecord{

@@ -57,7 +57,7 @@ void PlayerControl::UseItem(GameObject& object) {
 void PlayerControl::takeItem(Item& item) {
     const std::string name = item.gameObject()->name;
     const bool phone = contains(name, "smartphone");
-    if (phone) phoneCall();
+    if (phone) startPhoneCall();
     const bool jerrycan = contains(name, "Jerrycan");
     if (jerrycan)
         sendPlayerMessage("You picked a jerrycan.");

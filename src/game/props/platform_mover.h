@@ -4,6 +4,8 @@
 #include "core/describe.h"
 
 class PlatformMover : public nh::Behaviour {
+    NH_COMPONENT(PlatformMover);
+
 public:
     nh::Vec3 pointA{0};
     nh::Vec3 pointB{0};
@@ -18,16 +20,13 @@ public:
     // pointA.
     nh::Vec3 positionAt(double t) const;
 
-    static void Describe(nh::ComponentInfo<PlatformMover>& c) {
-        c.field("pointA", &PlatformMover::pointA)
-            .field("pointB", &PlatformMover::pointB)
-            .field("speed", &PlatformMover::speed)
-            .field("pause", &PlatformMover::pause)
-            .state([](const PlatformMover& m) {
-                return nh::ValueRecord{{"elapsed", m.elapsed_}};
-            });
-    }
-
 private:
     double elapsed_ = 0;
+
+public:
+    static void Describe(nh::ComponentInfo<PlatformMover>& c) {
+        c.NH_FIELD(pointA).NH_FIELD(pointB).NH_FIELD(speed).NH_FIELD(pause).state([](const PlatformMover& m) {
+            return nh::ValueRecord{{"elapsed", m.elapsed_}};
+        });
+    }
 };

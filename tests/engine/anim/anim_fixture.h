@@ -15,14 +15,14 @@ namespace nh::test {
 
 // Counts the named messages animation events send.
 class EventCounter : public Behaviour {
+    NH_COMPONENT(EventCounter);
+
 public:
     int steps = 0;
     int ends = 0;
     void Step() { ++steps; }
     void End() { ++ends; }
-    static void Describe(ComponentInfo<EventCounter>& c) {
-        c.message("Step", &EventCounter::Step).message("End", &EventCounter::End);
-    }
+    static void Describe(ComponentInfo<EventCounter>& c) { c.NH_MESSAGE(Step).NH_MESSAGE(End); }
 };
 
 // `path` slides along x from 0 to `length` units and turns from 0 to 90 degrees about y over

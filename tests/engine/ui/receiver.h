@@ -8,6 +8,8 @@
 namespace nh::test {
 
 class Receiver : public Behaviour {
+    NH_COMPONENT(Receiver);
+
 public:
     std::vector<std::string> calls;
 
@@ -18,11 +20,11 @@ public:
     void enter(std::string c) { calls.push_back("enter " + c); }
 
     static void Describe(ComponentInfo<Receiver>& c) {
-        c.message("Press", &Receiver::Press)
-            .message("ChangeFloor", &Receiver::ChangeFloor)
-            .message("ToggleDoor", &Receiver::ToggleDoor)
-            .message("SetLevel", &Receiver::SetLevel)
-            .message("enter", &Receiver::enter);
+        c.NH_MESSAGE(Press)
+            .NH_MESSAGE(ChangeFloor)
+            .NH_MESSAGE(ToggleDoor)
+            .NH_MESSAGE(SetLevel)
+            .NH_MESSAGE(enter);
     }
     static void registerOnce() { registerComponent<Receiver>("Receiver"); }
 };

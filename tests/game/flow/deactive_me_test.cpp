@@ -43,6 +43,33 @@ TEST_F(DeactiveMeTest, HidesAfterItsTimeEachActivationAndMovesOnceUnderTheFader)
     EXPECT_FALSE(message->activeSelf());
 }
 
+TEST_F(DeactiveMeTest, AMessageShownJustBeforeASceneLoadStillHides) {
+    // "Game Over " shown, then the menu loads before the line's time is up.
+    world.runtime.setSceneLoader([](Runtime& rt, int) {
+        rt.createDetached("Menu");
+        return true;
+    });
+    world.step();
+    FadeController::Instance();
+    GameObject* hud = world.object("Hud");
+    GameObject* message = world.object("Message", hud);
+    message->setActive(false);
+    message->addComponent<deactiveMe>()->sleepTime = 3;
+    Ref<GameObject> line(message);
+
+    message->setActive(true);
+    world.run(1.0);
+    world.runtime.loadScene(1);
+    world.step();
+    ASSERT_TRUE(line) << "it moved under the fader, which outlives loads";
+    ASSERT_TRUE(world.runtime.findByPath("/Menu"));
+    EXPECT_TRUE(line->activeSelf());
+    world.run(1.9);
+    EXPECT_TRUE(line->activeSelf());
+    world.run(0.2);
+    EXPECT_FALSE(line->activeSelf()) << "its sleep survived the load with it";
+}
+
 TEST_F(DeactiveMeTest, WithoutAFaderItStaysWhereItIsAndStillHides) {
     GameObject* hud = world.object("Hud");
     GameObject* message = world.object("Message", hud);

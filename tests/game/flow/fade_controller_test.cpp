@@ -51,11 +51,15 @@ TEST_F(FadeTest, FadesEndAtTheirTargetsAboutTheirTimeLater) {
         test::World w;
         w.step(); // a frame has passed, so the frame time is known
         FadeController* f = FadeController::Instance();
-        if (c.out) f->FadeOut(c.time);
-        else f->FadeIn(c.time);
+        if (c.out)
+            f->FadeOut(c.time);
+        else
+            f->FadeIn(c.time);
         float a = FadeController::fadePanel()->color.a;
-        if (std::isinf(c.startAlpha)) EXPECT_EQ(a, c.startAlpha) << c.name;
-        else EXPECT_NEAR(a, c.startAlpha, 1e-4) << c.name;
+        if (std::isinf(c.startAlpha))
+            EXPECT_EQ(a, c.startAlpha) << c.name;
+        else
+            EXPECT_NEAR(a, c.startAlpha, 1e-4) << c.name;
         int frames = 0;
         while (!f->IsFinish() && frames < 200) {
             w.step();
@@ -124,6 +128,50 @@ TEST_F(FadeTest, ASceneLoadDoesNotInterruptAFade) {
     world.run(0.5);
     EXPECT_EQ(done, 1);
     EXPECT_GE(FadeController::fadePanel()->color.a, 1.0f);
+}
+
+// A scene component that asks the fader to call it back.
+struct Waker : Behaviour {
+    static inline int woken = 0;
+    void wake() { ++woken; }
+};
+
+TEST_F(FadeTest, AMethodCallbackRunsOnlyWhileItsComponentLives) {
+    registerComponent<Waker>("FadeTestWaker");
+    world.runtime.setSceneLoader([](Runtime&, int) { return true; });
+    struct Case {
+        const char* name;
+        bool loadDuringFade;
+        bool colourForm;
+        int woken;
+    };
+    for (const auto& c : std::vector<Case>{{"kept", false, false, 1},
+                                           {"kept, with a colour", false, true, 1},
+                                           {"its scene unloaded", true, false, 0}}) {
+        Waker::woken = 0;
+        world.step();
+        FadeController* f = FadeController::Instance();
+        auto* waker = world.object("Player")->addComponent<Waker>();
+        Ref<Waker> ref(waker);
+        if (c.colourForm)
+            f->FadeIn(1.5f, Color{0, 0, 0, 1}, waker, &Waker::wake);
+        else
+            f->FadeIn(1.5f, waker, &Waker::wake);
+        world.run(0.2);
+        if (c.loadDuringFade) {
+            // Paused and quit within the revival fade: the menu's short fade ends first and
+            // takes the pending callback, whose owner is gone.
+            world.runtime.loadScene(1);
+            world.step();
+            ASSERT_FALSE(ref) << c.name;
+            f->FadeIn(0.1f);
+        }
+        world.run(1.6);
+        EXPECT_EQ(Waker::woken, c.woken) << c.name;
+        EXPECT_FALSE(f->m_callBack) << c.name << ": cleared, run or not";
+        EXPECT_TRUE(f->IsFinish()) << c.name;
+        if (ref) Destroy(ref->gameObject());
+    }
 }
 
 } // namespace

@@ -45,9 +45,11 @@ TEST_F(PlayerScene, FallsFasterEachAirborneFrameUntilItLands) {
     EXPECT_GE(s().get<Vec3>("moveDirection").y, -1.3f - 1e-4f);
 }
 
-TEST_F(PlayerScene, FallingOutOfTheLevelBlocksThePlayer) {
+TEST_F(PlayerScene, FallingOutOfTheLevelKillsAndBlocksThePlayer) {
     build({.playerAt = {60, -14.9f, 0}});
     s().run(0.5);
+    EXPECT_TRUE(s().pc->isDead());
+    // The opening fade ends meanwhile and leaves the dead player blocked.
     EXPECT_TRUE(s().pc->UiCanvasInteractionOnGoing);
     EXPECT_FALSE(s().mainControlUI->activeSelf());
     const float y = s().position().y;

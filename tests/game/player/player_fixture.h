@@ -37,9 +37,11 @@ namespace nh::test {
 
 // Counts the "Toggle" messages its object receives.
 struct ToggleRecorder : Behaviour {
+    NH_COMPONENT(ToggleRecorder);
+
     int toggles = 0;
     void Toggle() { ++toggles; }
-    static void Describe(ComponentInfo<ToggleRecorder>& c) { c.message("Toggle", &ToggleRecorder::Toggle); }
+    static void Describe(ComponentInfo<ToggleRecorder>& c) { c.NH_MESSAGE(Toggle); }
 };
 
 struct SceneOptions {
@@ -73,8 +75,8 @@ struct PlayerWorld {
     explicit PlayerWorld(const SceneOptions& o = {}) {
         content::registerAllComponents();
         registerPlayerComponents();
-        registerComponent<Camera>("Camera");
-        registerComponent<MeshRenderer>("MeshRenderer");
+        registerComponent<Camera>();
+        registerComponent<MeshRenderer>();
         registerComponent<ToggleRecorder>("ToggleRecorder");
         Screen::setSize(o.screenWidth, 600);
         Random::seed(7);

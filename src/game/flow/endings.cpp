@@ -1,0 +1,60 @@
+#include "game/flow/endings.h"
+
+#include "core/scene_manager.h"
+#include "engine/ui/text.h"
+#include "game/audio/sound_manager.h"
+#include "game/flow/fade_controller.h"
+
+using namespace nh;
+
+void endCarExplosion::Start() {
+    startCoroutine(&endCarExplosion::playExplosion);
+}
+
+Routine endCarExplosion::playExplosion() {
+    co_await seconds(12);
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlaySound(sm->carNotStart, false, 1);
+    co_await seconds(13);
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlaySound(sm->explosion, false, 0.55f);
+    FadeController::Instance()->FadeOut(3);
+    // The sequence needs four effects; with fewer the close still comes.
+    for (size_t i = 0; i < 4 && i < particles.size(); ++i) {
+        if (particles[i]) particles[i]->setActive(true);
+        co_await seconds(0.25);
+        if (car) car->setActive(false);
+    }
+    co_await seconds(0.5);
+    if (message) {
+        if (auto* t = message->getComponent<Text>()) t->text = "The End";
+        message->setActive(true);
+    }
+    co_await seconds(4.5);
+    SceneManager::LoadScene(1);
+}
+
+void endToilet::Start() {
+    if (endCar) endCar->setActive(false);
+    startCoroutine(&endToilet::playEnd);
+}
+
+Routine endToilet::playEnd() {
+    co_await seconds(4.75);
+    co_await seconds(3);
+    SceneManager::LoadScene(0);
+}
+
+void EndDiscussion::Start() {
+    startCoroutine(&EndDiscussion::playDiscussion);
+}
+
+Routine EndDiscussion::playDiscussion() {
+    co_await seconds(1.5);
+    for (size_t i = 0; i < introClips.size(); ++i) {
+        if (!audioSource) break;
+        line = int(i);
+        audioSource->clip = introClips[i];
+        audioSource->Play();
+        co_await seconds((introClips[i] ? introClips[i]->lengthSeconds() : 0.0) + 0.3);
+    }
+    line = -1;
+}

@@ -1,0 +1,129 @@
+// The menu's settings panel on the real menu scene: every control starts from what is stored and
+// stores (and saves) what the player changes.
+#include "game/flow/menu_settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "content/registry.h"
+#include "content/scene_loader.h"
+#include "core/settings.h"
+#include "engine/audio/audio_service.h"
+#include "engine/ui/ui_commands.h"
+#include "game/audio/sound_manager.h"
+#include "game/flow/captions.h"
+#include "support/world.h"
+
+namespace {
+
+using namespace nh;
+
+const std::string kBox = "/Canvas/SettingsPanel/Box/";
+
+class MenuSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content::registerAllComponents();
+        path =
+            (std::filesystem::path(::testing::TempDir()) / ("nh_menu_settings_" + std::to_string(::getpid())))
+                .string();
+        std::filesystem::remove(path);
+        settings = std::make_unique<Settings>(path);
+        Settings::setCurrent(settings.get());
+    }
+    void TearDown() override {
+        Settings::setCurrent(nullptr);
+        std::filesystem::remove(path);
+    }
+    void openMenu() {
+        world.reset(); // one runtime at a time
+        world = std::make_unique<test::World>();
+        world->runtime.addService(std::make_unique<AudioService>());
+        world->runtime.setSceneLoader([](Runtime& rt, int) {
+            content::SceneLoader loader(rt, NH_SOURCE_DIR "/scenes/templates");
+            content::LoadErrors errors;
+            bool ok = loader.loadFile(NH_SOURCE_DIR "/scenes/menu.json", errors);
+            EXPECT_TRUE(ok) << errors.text();
+            return ok;
+        });
+        ASSERT_TRUE(world->runtime.loadSceneNow(1));
+        world->step();
+        std::string error;
+        ASSERT_TRUE(ui::click(world->runtime.findByPath("/Canvas/StartPanel/SettingsButton"), error))
+            << error;
+    }
+    Toggle* toggle(const std::string& name) {
+        return world->runtime.findByPath(kBox + name)->getComponent<Toggle>();
+    }
+    void flip(const std::string& name) {
+        std::string error;
+        ASSERT_TRUE(ui::click(world->runtime.findByPath(kBox + name), error)) << error;
+    }
+    // What a later start of the game reads.
+    Settings stored() {
+        Settings s(path);
+        EXPECT_TRUE(s.load());
+        return s;
+    }
+
+    std::string path;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<test::World> world;
+};
+
+TEST_F(MenuSettingsTest, WithNothingStoredEverythingIsOnAtSixtyFrames) {
+    openMenu();
+    EXPECT_TRUE(world->runtime.findByPath("/Canvas/SettingsPanel")->activeSelf());
+    EXPECT_TRUE(toggle("MusicToggle")->isOn());
+    EXPECT_TRUE(toggle("SoundToggle")->isOn());
+    EXPECT_TRUE(toggle("CaptionsToggle")->isOn());
+    EXPECT_FALSE(toggle("FrameCapToggle")->isOn());
+    EXPECT_FLOAT_EQ(world->runtime.findByPath(kBox + "SensitivitySlider")->getComponent<Slider>()->value(),
+                    0.5f);
+}
+
+TEST_F(MenuSettingsTest, EachChangeIsStoredAndSaved) {
+    openMenu();
+    AudioSource* music = world->runtime.findByPath("/MenuManager")->getComponent<AudioSource>();
+    struct Case {
+        const char* control;
+        const char* key;
+        int value;
+    };
+    const std::vector<Case> cases = {
+        {"MusicToggle", "MusicPreference", 0},
+        {"SoundToggle", "MutePreference", 1},
+        {"CaptionsToggle", "Captions", 0},
+        {"FrameCapToggle", "FrameCap", 30},
+    };
+    for (const auto& c : cases) {
+        flip(c.control);
+        EXPECT_EQ(stored().getInt(c.key, -1), c.value) << c.control;
+    }
+    EXPECT_TRUE(music->mute) << "the menu's music is silenced";
+    EXPECT_TRUE(SoundManager::Instance()->IsMuted());
+    EXPECT_FALSE(Captions::Enabled());
+    std::string error;
+    ASSERT_TRUE(ui::slide(world->runtime.findByPath(kBox + "SensitivitySlider"), 0.8f, error)) << error;
+    EXPECT_FLOAT_EQ(stored().getFloat("Sensitivity", -1), 0.8f);
+
+    // The next start shows what was chosen; turning the music back on unmutes it.
+    openMenu();
+    EXPECT_FALSE(toggle("MusicToggle")->isOn());
+    EXPECT_FALSE(toggle("SoundToggle")->isOn());
+    EXPECT_FALSE(toggle("CaptionsToggle")->isOn());
+    EXPECT_TRUE(toggle("FrameCapToggle")->isOn());
+    EXPECT_FLOAT_EQ(world->runtime.findByPath(kBox + "SensitivitySlider")->getComponent<Slider>()->value(),
+                    0.8f);
+    music = world->runtime.findByPath("/MenuManager")->getComponent<AudioSource>();
+    EXPECT_TRUE(music->mute);
+    flip("MusicToggle");
+    flip("FrameCapToggle");
+    EXPECT_FALSE(music->mute);
+    EXPECT_EQ(stored().getInt("MusicPreference", -1), 1);
+    EXPECT_EQ(stored().getInt("FrameCap", -1), 60);
+}
+
+} // namespace
