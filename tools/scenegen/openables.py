@@ -22,7 +22,7 @@ MARK = {
     # The kitchen's wall cupboard over the counter, its back on the north wall.
     "wallCupboard": {"x": (1.4, 2.6), "y": (1.5, 2.2), "z": (4.44, 4.8)},
     # The drawer in the kitchen counter's front.
-    "kitchenDrawer": {"at": (2.0, 0.75, 4.42), "front": 4.2},
+    "kitchenDrawer": {"at": (2.0, 0.75, 4.4), "front": 4.2},
     # The nightstand by the east bed, its front facing north.
     "nightstandEast": {"x": (3.7, 4.25), "floor": 3.2, "z": (-4.6, -4.1)},
     # The toy chest at the foot of the west bed, its front facing north.
