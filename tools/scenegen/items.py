@@ -64,13 +64,11 @@ def key_look(size):
 
 def fuse_look(size):
     return [cube("FuseCeramic", (0.04, 0.1, 0.04), mesh="Cylinder", name="Body"),
-            cube("ItemMetal", (0.045, 0.02, 0.045), (0, 0.05, 0), "Cylinder", "CapTop"),
-            cube("ItemMetal", (0.045, 0.02, 0.045), (0, -0.05, 0), "Cylinder", "CapBottom")]
+            cube("ItemMetal", (0.045, 0.12, 0.045), mesh="Cylinder", name="Caps")]
 
 
 def jerrycan_look(size):
-    return [cube("ItemRed", size, name="Body"), cube("ItemRed", (0.05, 0.06, 0.05), (0.08, 0.22, 0), "Cylinder", "Spout"),
-            cube("SteelDark", (0.14, 0.03, 0.03), (-0.04, 0.215, 0), name="Handle")]
+    return [cube("ItemRed", size, name="Body"), cube("SteelDark", (0.05, 0.06, 0.05), (0.08, 0.22, 0), "Cylinder", "Spout")]
 
 
 def plain(material, mesh="Cube"):

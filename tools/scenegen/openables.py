@@ -61,8 +61,10 @@ def interact(kind, sounds=None, **fields):
     return {"type": "Interact", "fields": f}
 
 
-def visual(name, position, scale, mesh="Cube", material="DoorWood"):
-    return {"name": name, "position": vec(*position), "scale": vec(*scale), "components": [renderer(mesh, material)]}
+def visual(name, position, scale, mesh="Cube", material="DoorWood", static=False):
+    """Still pieces are static, so the renderer batches them instead of culling each one."""
+    return {"name": name, "position": vec(*position), "scale": vec(*scale),
+            "components": [renderer(mesh, material, static=static)]}
 
 
 def furniture(name, lo, hi):
@@ -90,8 +92,7 @@ def hinged_door(name, mark, locked_with=None, required_open=None, height=2.45):
         "components": [box_collider((0.05, height, w)), MOVING, interact("Vertical", **fields)],
         "children": [
             visual("Panel", (0, 0, 0), (0.05, height, w)),
-            visual("PanelTop", (0, height * 0.22, 0), (0.06, height * 0.3, w * 0.7), material="DoorWoodDark"),
-            visual("PanelBottom", (0, -height * 0.2, 0), (0.06, height * 0.35, w * 0.7), material="DoorWoodDark"),
+            visual("Inset", (0, 0.05, 0), (0.06, height * 0.75, w * 0.72), material="DoorWoodDark"),
             # Turned by the door about its local x axis while it unlatches.
             {"name": "DoorKnob", "position": vec(0, -0.2, w / 2 - 0.1), "children": [
                 visual("KnobFront", (0.06, 0, 0), (0.05, 0.07, 0.07), "Sphere", "Brass"),
@@ -284,7 +285,8 @@ def bolt(at):
             {"name": "Closed"},
         ],
     }
-    plate = visual("BoltPlate", (at[0] + 0.04, at[1], at[2] - 0.015), (0.26, 0.06, 0.01), material="SteelDark")
+    plate = visual("BoltPlate", (at[0] + 0.04, at[1], at[2] - 0.015), (0.26, 0.06, 0.01), material="SteelDark",
+                   static=True)
     return [{"name": "BoltMount", "components": [source()], "children": [piece]}, plate]
 
 
@@ -297,7 +299,7 @@ def wall_button(name, at, size, sound, extra=(), facing_x=False, material="Keypa
         "tag": "Interact",
         "position": vec(*at),
         "components": [box_collider(size), source(), interact("Button", openSound=sound)] + list(extra),
-        "children": [visual("Plate", (0, 0, 0), size, material=material)] + list(children),
+        "children": [visual("Plate", (0, 0, 0), size, material=material, static=True)] + list(children),
     }
 
 
@@ -306,8 +308,8 @@ def keypad_in_world(at):
     for i in range(12):
         r, c = divmod(i, 3)
         keys.append(visual(f"Key{i}", (-0.04 + 0.04 * c, 0.05 - 0.035 * r, -0.022), (0.03, 0.025, 0.008),
-                           material="KeypadKey"))
-    keys.append(visual("Screen", (0, 0.095, -0.022), (0.11, 0.03, 0.006), material="KeypadGlow"))
+                           material="KeypadKey", static=True))
+    keys.append(visual("Screen", (0, 0.095, -0.022), (0.11, 0.03, 0.006), material="KeypadGlow", static=True))
     return wall_button("KeyPad", at, (0.16, 0.26, 0.04), "keypadBeep", [{"type": "KeyPadInteract"}], children=keys)
 
 
@@ -315,7 +317,7 @@ def door_bell(at):
     return wall_button("DoorBell", at, (0.02, 0.1, 0.07), "doorBell", [{"type": "DoorBell", "fields": {
         "targetScript": "/Items/Handovers/SideDoorKey",
         "doorToOpen": "/Openables/GroundFloor/SideDoorHinge/SideDoor"}}],
-        material="Brass", children=[visual("Push", (0.012, 0, 0), (0.012, 0.03, 0.03), "Sphere", "KeypadGlow")])
+        material="Brass", children=[visual("Push", (0.012, 0, 0), (0.012, 0.03, 0.03), "Sphere", "KeypadGlow", True)])
 
 
 def keypad_panel():
