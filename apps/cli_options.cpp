@@ -80,7 +80,8 @@ const Flag kFlags[] = {
      [](Options& o, const std::string& v) {
          auto t = parseReal(v);
          if (!t || *t <= 0) return "expected a positive number of seconds, got " + quoted(v);
-         if (*t < kMinFrameSeconds) return "expected a frame time of at least 0.0001 seconds, got " + quoted(v);
+         if (*t < kMinFrameSeconds)
+             return "expected a frame time of at least 0.0001 seconds, got " + quoted(v);
          o.dt = *t;
          return std::string();
      }},
@@ -132,6 +133,8 @@ const Flag kFlags[] = {
     {"--fullscreen", nullptr, "fullscreen window", setSwitch<&Options::fullscreen>},
     {"--screenshot", "FILE", "PNG of the last frame", setFile<&Options::screenshot>},
     {"--overlay", nullptr, "debug overlay", setSwitch<&Options::overlay>},
+    {"--describe-types", nullptr, "print every component type, its fields and messages as JSON and exit",
+     setSwitch<&Options::describeTypes>},
     {"--help", nullptr, "print this text and exit", setSwitch<&Options::help>},
 };
 

@@ -34,6 +34,7 @@ struct Options {
     std::optional<std::string> screenshot;
     bool overlay = false;
     bool help = false;
+    bool describeTypes = false;
 
     bool operator==(const Options&) const = default;
 };

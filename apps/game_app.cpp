@@ -1,11 +1,12 @@
 #include "apps/game_app.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "content/dump.h"
 #include "content/registry.h"
@@ -20,26 +21,38 @@
 #include "core/settings.h"
 #include "engine/anim/animation_service.h"
 #include "engine/audio/audio_service.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/physics_service.h"
-#include "engine/platform/window.h"
-#include "engine/render/render_service.h"
 #include "engine/input/input_service.h"
 #include "engine/nav/navigation_service.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_service.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_service.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/fixed_joystick.h"
-#include <SDL_events.h>
 #include "engine/ui/ui_commands.h"
 #include "engine/ui/ui_service.h"
 
 namespace nh::app {
 
+std::string defaultCacheFolder() {
+    // Baked data goes beside the user's other caches, never into the scenes folder.
+    std::string dir;
+    if (const char* env = std::getenv("NIGHTHOUSE_CACHE"); env && *env)
+        dir = env;
+    else if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        dir = std::string(xdg) + "/nighthouse";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        dir = std::string(home) + "/.cache/nighthouse";
+    else
+        return {};
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return ec ? std::string() : dir;
+}
+
 std::string defaultSettingsPath() {
-    char* pref = SDL_GetPrefPath("nighthouse", "nighthouse");
-    std::string dir = pref ? pref : "./";
-    SDL_free(pref);
-    return dir + "settings.txt";
+    return Platform::preferencesDir("nighthouse", "nighthouse") + "settings.txt";
 }
 
 GameApp::GameApp(Options options, std::string scenesDir)
@@ -59,8 +72,10 @@ int GameApp::prepare() {
             return 2;
         }
         logFileSink_ = log::addSink([file](LogLevel level, const std::string& line) {
-            if (level == LogLevel::Info) *file << line << "\n";
-            else *file << "[" << log::levelName(level) << "] " << line << "\n";
+            if (level == LogLevel::Info)
+                *file << line << "\n";
+            else
+                *file << "[" << log::levelName(level) << "] " << line << "\n";
             file->flush();
         });
     }
@@ -108,10 +123,12 @@ void GameApp::installServices() {
     rt.addService(std::make_unique<PhysicsService>());
     rt.addService(std::make_unique<NavigationService>());
     // The navigation bake reads the new scene's colliders before any of them wakes.
-    rt.addService(std::make_unique<content::SceneNavigation>(scenesDir_));
+    rt.addService(std::make_unique<content::SceneNavigation>(defaultCacheFolder()));
     rt.addService(std::make_unique<AnimationService>());
-    if (options_.headless) rt.addService(std::make_unique<AudioService>());
-    else rt.addService(AudioService::withOpenAL());
+    if (options_.headless)
+        rt.addService(std::make_unique<AudioService>());
+    else
+        rt.addService(AudioService::withOpenAL());
     rt.addService(std::make_unique<TweenService>());
     // Last: it draws what every other service has settled for the frame.
     RenderService* render = rt.addService(std::make_unique<RenderService>(options_.headless, window_.get()));
@@ -154,7 +171,9 @@ bool GameApp::openWindow() {
     return true;
 }
 
-int GameApp::run() { return window_ ? runWindow() : runHeadless(); }
+int GameApp::run() {
+    return window_ ? runWindow() : runHeadless();
+}
 
 int GameApp::runWindow() {
     Runtime& rt = *runtime_;
@@ -163,7 +182,7 @@ int GameApp::runWindow() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!finished()) {
-        bool open = window_->pumpEvents([input](const void* e) { input->handleSdlEvent(*static_cast<const SDL_Event*>(e)); });
+        bool open = window_->pumpEvents([input](const void* e) { input->handleWindowEvent(e); });
         if (!open) break;
         if (window_->overlayToggled()) render->toggleOverlay();
         // The settings panel may change the cap at any time.
@@ -174,8 +193,10 @@ int GameApp::runWindow() {
         if (script_)
             for (const ScriptCommand* c : script_->due(rt.unscaledTime())) apply(*c);
         rt.step(dt);
-        if (!window_->minimized()) window_->swap();
-        else SDL_Delay(50);
+        if (!window_->minimized())
+            window_->swap();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return finish();
 }
@@ -198,7 +219,8 @@ int GameApp::finish() {
 bool GameApp::loadScene(int index) {
     content::SceneFiles files{scenesDir_};
     // --scene-file stands in for the first scene only; later loads by index use the real scenes.
-    std::string path = options_.sceneFile && runtime_->frameCount() == 0 ? *options_.sceneFile : files.pathOf(index);
+    std::string path =
+        options_.sceneFile && runtime_->frameCount() == 0 ? *options_.sceneFile : files.pathOf(index);
     if (path.empty()) {
         log::error("there is no scene " + std::to_string(index));
         loadFailed_ = true;
@@ -244,13 +266,23 @@ void GameApp::apply(const ScriptCommand& c) {
             scriptWriteFailed_ = true;
         }
         return;
-    case K::Quit: rt.requestQuit(); return;
-    case K::TouchDown: rt.service<InputService>()->fingerDown(c.touchId, {c.x, c.y}); return;
-    case K::TouchMove: rt.service<InputService>()->fingerMove(c.touchId, {c.x, c.y}); return;
-    case K::TouchUp: rt.service<InputService>()->fingerUp(c.touchId); return;
+    case K::Quit:
+        rt.requestQuit();
+        return;
+    case K::TouchDown:
+        rt.service<InputService>()->fingerDown(c.touchId, {c.x, c.y});
+        return;
+    case K::TouchMove:
+        rt.service<InputService>()->fingerMove(c.touchId, {c.x, c.y});
+        return;
+    case K::TouchUp:
+        rt.service<InputService>()->fingerUp(c.touchId);
+        return;
     case K::Joystick:
-        if (FixedJoystick* j = ui::findJoystick(rt)) j->setAxes(c.h, c.v);
-        else log::warning("script line " + std::to_string(c.line) + ": the scene has no joystick");
+        if (FixedJoystick* j = ui::findJoystick(rt))
+            j->setAxes(c.h, c.v);
+        else
+            log::warning("script line " + std::to_string(c.line) + ": the scene has no joystick");
         return;
     case K::Click:
     case K::Select:
@@ -258,10 +290,14 @@ void GameApp::apply(const ScriptCommand& c) {
         GameObject* o = rt.findByPath(c.path, true);
         std::string error;
         bool ok = false;
-        if (!o) error = "no object at " + c.path;
-        else if (c.kind == K::Click) ok = ui::click(o, error);
-        else if (c.kind == K::Select) ok = ui::select(o, c.index, error);
-        else ok = ui::slide(o, c.value, error);
+        if (!o)
+            error = "no object at " + c.path;
+        else if (c.kind == K::Click)
+            ok = ui::click(o, error);
+        else if (c.kind == K::Select)
+            ok = ui::select(o, c.index, error);
+        else
+            ok = ui::slide(o, c.value, error);
         if (!ok) log::warning("script line " + std::to_string(c.line) + ": " + error);
         return;
     }

@@ -59,6 +59,10 @@ private:
     bool scriptWriteFailed_ = false; // a script's dump or screenshot could not be written
 };
 
+// Where baked navigation meshes are kept: $NIGHTHOUSE_CACHE, else the user's cache folder
+// (created if missing); empty (bake every time) when there is none.
+std::string defaultCacheFolder();
+
 // Where settings live when no --settings is given: the user's pref folder.
 std::string defaultSettingsPath();
 

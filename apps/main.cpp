@@ -1,6 +1,7 @@
 // nighthouse: the game's executable.
 #include <cstdio>
 
+#include "apps/describe_types.h"
 #include "apps/game_app.h"
 #include "content/scene_files.h"
 #include "core/log.h"
@@ -15,6 +16,11 @@ int main(int argc, char** argv) {
     const app::Options& options = parsed.options;
     if (options.help) {
         std::printf("%s", app::usageText().c_str());
+        return 0;
+    }
+    if (options.describeTypes) {
+        log::setDefaultSinkEnabled(false); // registration notes would spoil the JSON
+        std::printf("%s\n", app::describeTypes().dump(2).c_str());
         return 0;
     }
     // Headless runs log to stdout, so a run's output reads as one stream.

@@ -231,8 +231,8 @@ std::string parseLine(const std::vector<Token>& tokens, ScriptCommand& command) 
     if (!at) return "expected a number after \"at\", got " + (time ? quoted(time->text) : "end of line");
     if (*at < 0) return "expected a non-negative number after \"at\", got " + quoted(time->text);
     if (*at > kMaxRunSeconds)
-        return "expected a time of at most " + std::to_string(int(kMaxRunSeconds)) + " seconds after \"at\", got " +
-               quoted(time->text);
+        return "expected a time of at most " + std::to_string(int(kMaxRunSeconds)) +
+               " seconds after \"at\", got " + quoted(time->text);
     command.at = *at;
 
     LineReader reader(tokens, 2);
@@ -279,7 +279,8 @@ ScriptParse parseScript(const std::string& text, const std::string& fileName) {
 ScriptParse parseScriptFile(const std::string& path) {
     // An ifstream opens a folder and reads it as an empty script.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {{}, "cannot read script " + quoted(path) + ": is a directory"};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return {{}, "cannot read script " + quoted(path) + ": is a directory"};
     std::ifstream file(path, std::ios::binary);
     if (!file) return {{}, "cannot read script " + quoted(path)};
     std::ostringstream text;

@@ -3,12 +3,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "../tests/engine/nav/nav_fixtures.h"
+#include "content/registry.h"
+#include "content/scene_loader.h"
+#include "content/scene_navigation.h"
+#include "core/runtime.h"
 #include "engine/nav/nav_cache.h"
 #include "engine/nav/nav_crowd.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/physics/physics_service.h"
 
 namespace {
 
@@ -81,28 +87,66 @@ void BM_PathQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_PathQuery);
 
+// The game scene's house as the game bakes it: its static colliders and its own settings.
+struct GameHouse {
+    nh::NavGeometry geometry;
+    nh::NavBuildSettings settings;
+    bool ok = false;
+    GameHouse() {
+        nh::content::registerAllComponents();
+        nh::Runtime runtime;
+        runtime.addService(std::make_unique<nh::PhysicsService>());
+        const std::string scenes = std::string(NH_SOURCE_DIR) + "/scenes";
+        nh::content::SceneLoader loader(runtime, scenes + "/templates");
+        nh::content::LoadErrors errors;
+        if (!loader.loadFile(scenes + "/game.json", errors)) return;
+        for (auto* r : std::vector<nh::GameObject*>(runtime.roots())) runtime.bringToLife(r);
+        auto* s = runtime.findObjectOfType<nh::content::NavMeshSettings>(true);
+        if (!s) return;
+        settings = s->buildSettings();
+        geometry = nh::content::staticColliderGeometry(runtime);
+        ok = true;
+    }
+    static const GameHouse& get() {
+        static GameHouse house;
+        return house;
+    }
+};
+
 void BM_NavmeshBuildHouse(benchmark::State& state) {
-    nh::NavGeometry g = House::geometry();
+    const GameHouse& house = GameHouse::get();
+    if (!house.ok) {
+        state.SkipWithError("the game scene did not load");
+        return;
+    }
+    int polygons = 0;
     for (auto _ : state) {
-        auto mesh = nh::NavMesh::build(g, nh::NavBuildSettings{});
+        auto mesh = nh::NavMesh::build(house.geometry, house.settings);
         if (!mesh) {
             state.SkipWithError("bake failed");
             return;
         }
+        polygons = mesh->polygonCount();
         benchmark::DoNotOptimize(mesh.get());
     }
+    state.counters["triangles"] = double(house.geometry.indices.size() / 3);
+    state.counters["polygons"] = polygons;
 }
 BENCHMARK(BM_NavmeshBuildHouse)->Unit(benchmark::kMillisecond);
 
 // The same house read back from its cache file: hashing the geometry, reading and checking the
 // file and handing the tiles to Detour.
 void BM_NavmeshBuildHouseFromCache(benchmark::State& state) {
-    nh::NavGeometry g = House::geometry();
+    const GameHouse& house = GameHouse::get();
+    if (!house.ok) {
+        state.SkipWithError("the game scene did not load");
+        return;
+    }
     std::string path = (std::filesystem::temp_directory_path() / "nighthouse_bench_house.navmesh").string();
     std::filesystem::remove(path);
-    nh::NavCache::loadOrBuild(path, g, nh::NavBuildSettings{}); // bakes and writes it
+    nh::NavCache::loadOrBuild(path, house.geometry, house.settings); // bakes and writes it
     for (auto _ : state) {
-        nh::NavLoadOrBuild r = nh::NavCache::loadOrBuild(path, g, nh::NavBuildSettings{});
+        nh::NavLoadOrBuild r = nh::NavCache::loadOrBuild(path, house.geometry, house.settings);
         if (!r.fromCache) {
             state.SkipWithError("the cache was not used");
             break;

@@ -21,6 +21,7 @@ set_property(TARGET Recast::Detour APPEND PROPERTY INTERFACE_LINK_LIBRARIES Reca
 
 if(NH_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   include(GoogleTest)
 endif()
 if(NH_BUILD_BENCH)

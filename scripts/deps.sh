@@ -6,8 +6,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev libopenal-dev libstb-dev
   fonts-dejavu-core libegl-dev libgles-dev libgl1-mesa-dri mesa-utils libgtest-dev libgmock-dev
-  libbenchmark-dev imagemagick xvfb xauth espeak-ng
+  libbenchmark-dev imagemagick xvfb xauth espeak-ng python3 clang-format-14
 )
+# `scripts/deps.sh fuzz`: also clang and its libFuzzer runtime, for the fuzz targets.
+[ "${1:-}" = fuzz ] && packages+=(clang-14 libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

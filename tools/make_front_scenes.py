@@ -349,9 +349,13 @@ def menu_canvas():
                [click(), set_active(f"{CANVAS}/OptionsPanel", False), set_active(f"{CANVAS}/StartPanel", True)],
                color=BUTTON_QUIET, font=32),
     ], (0, 0, 0, 0))
-    # Its controls come with the darkening, all at once.
+    # Its controls come with the darkening, all at once; going back hides them again for the next time.
     for child in options["children"]:
         child["active"] = False
+        if child["name"] == "BackButton":
+            back = child
+    back["components"][2]["fields"]["onClick"] += [
+        set_active(f"{CANVAS}/OptionsPanel/{c['name']}", False) for c in options["children"]]
 
     objectives = full_screen("ObjectivesPanel", [
         label("Title", "Tonight", 50, (0, 280), (900, 70)),
@@ -492,6 +496,7 @@ def menu():
                     "captionsToggle": f"{SETTINGS}/CaptionsToggle",
                     "frameCapToggle": f"{SETTINGS}/FrameCapToggle",
                     "musicSources": [MENU],
+                    "soundSources": ["/Rain"],
                 }},
                 {"type": "ButtonSound"},
             ]},

@@ -4,7 +4,10 @@ namespace nh::content {
 
 std::string LoadError::text() const {
     std::string s = file;
-    if (line > 0) s += ":" + std::to_string(line);
+    if (line > 0) {
+        s += ':';
+        s += std::to_string(line);
+    }
     s += ": ";
     if (!objectPath.empty()) s += "object " + objectPath;
     if (!component.empty()) s += (objectPath.empty() ? "" : ", ") + std::string("component ") + component;

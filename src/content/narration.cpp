@@ -1,6 +1,8 @@
 #include "content/narration.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -76,7 +78,22 @@ int registerNarration(const std::string& scriptPath, const std::string& dir) {
         const char* env = std::getenv("NIGHTHOUSE_NARRATION");
         folder = env && *env ? env : NH_NARRATION_DIR;
     }
-    auto lines = readNarrationScript(scriptPath.empty() ? NH_NARRATION_SCRIPT : scriptPath);
+    // By default every script beside the intro's, as the build speaks them all.
+    std::vector<NarrationLine> lines;
+    if (scriptPath.empty()) {
+        std::vector<std::string> scripts;
+        std::error_code ec;
+        const std::filesystem::path folderOfScripts =
+            std::filesystem::path(NH_NARRATION_SCRIPT).parent_path();
+        for (const auto& entry : std::filesystem::directory_iterator(folderOfScripts, ec))
+            if (entry.path().extension() == ".txt") scripts.push_back(entry.path().string());
+        if (scripts.empty()) scripts.push_back(NH_NARRATION_SCRIPT);
+        std::sort(scripts.begin(), scripts.end());
+        for (const std::string& script : scripts)
+            for (NarrationLine& l : readNarrationScript(script)) lines.push_back(std::move(l));
+    } else {
+        lines = readNarrationScript(scriptPath);
+    }
     int loaded = 0;
     std::vector<std::string> missing;
     for (auto& l : lines) {

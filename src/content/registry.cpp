@@ -1,5 +1,6 @@
 #include "content/registry.h"
 
+#include "content/enemy_content.h"
 #include "content/front_end_assets.h"
 #include "content/game_materials.h"
 #include "content/game_sounds.h"
@@ -17,6 +18,7 @@
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
 #include "game/audio/sound_components.h"
+#include "game/enemies/enemies_components.h"
 #include "game/flow/flow_components.h"
 #include "game/openables/openables_components.h"
 #include "game/player/player_components.h"
@@ -46,6 +48,8 @@ void registerAllComponents() {
     registerFlowComponents();
     registerSoundComponents();
     registerPlayerComponents();
+    registerEnemiesComponents();
+    registerEnemyContent();
     registerOpenablesComponents();
     registerPropsComponents();
 }

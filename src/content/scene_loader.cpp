@@ -21,7 +21,7 @@ struct SceneLoader::PendingField {
 struct SceneLoader::Context {
     std::string file;
     GameObject* templateRoot = nullptr; // "./" paths resolve from here
-    std::vector<GameObject*> roots;      // objects built at the top of this file
+    std::vector<GameObject*> roots;     // objects built at the top of this file
     Context* outer = nullptr;
     std::vector<PendingField> pending;
     bool asTemplate = false;
@@ -62,7 +62,8 @@ bool parseJson(const std::string& text, const std::string& file, json& out, Load
         out = json::parse(text);
         return true;
     } catch (const json::parse_error& e) {
-        errors.add({file, lineOf(text, e.byte > 0 ? e.byte - 1 : 0), "", "", "", "malformed JSON: " + explanation(e)});
+        errors.add({file, lineOf(text, e.byte > 0 ? e.byte - 1 : 0), "", "", "",
+                    "malformed JSON: " + explanation(e)});
     } catch (const json::exception& e) {
         // A number beyond a double ("1e400") is out_of_range, with no offset: find its text.
         std::string what = explanation(e);
@@ -80,8 +81,8 @@ bool parseJson(const std::string& text, const std::string& file, json& out, Load
 // Deeper than any house needs, shallow enough that the recursive build cannot exhaust the stack.
 constexpr int kMaxDepth = 64;
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",  "position",
-                                           "rotation", "scale",    "components", "children", "template"};
+const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
+                                           "rotation", "scale", "components", "children", "template"};
 const std::set<std::string> kComponentKeys = {"type", "enabled", "fields"};
 } // namespace
 
@@ -111,7 +112,8 @@ bool SceneLoader::loadText(const std::string& text, const std::string& fileName,
     depth_ = 0;
     try {
         if (doc.contains("objects")) {
-            if (!doc["objects"].is_array()) error(ctx, "", "", "", "\"objects\" must be an array");
+            if (!doc["objects"].is_array())
+                error(ctx, "", "", "", "\"objects\" must be an array");
             else
                 for (auto& o : doc["objects"])
                     if (GameObject* g = buildObject(o, nullptr, ctx, "")) ctx.roots.push_back(g);
@@ -128,7 +130,8 @@ bool SceneLoader::loadText(const std::string& text, const std::string& fileName,
     return ok;
 }
 
-GameObject* SceneLoader::buildObject(const json& j, Transform* parent, Context& ctx, const std::string& where) {
+GameObject* SceneLoader::buildObject(const json& j, Transform* parent, Context& ctx,
+                                     const std::string& where) {
     if (!j.is_object()) {
         error(ctx, where, "", "", "an object entry must be a JSON object");
         return nullptr;
@@ -168,7 +171,8 @@ GameObject* SceneLoader::buildObject(const json& j, Transform* parent, Context& 
     applyPlacement(j, o, ctx, path);
     if (j.contains("components")) addComponents(j["components"], o, ctx, path);
     if (j.contains("children")) {
-        if (!j["children"].is_array()) error(ctx, path, "", "", "\"children\" must be an array");
+        if (!j["children"].is_array())
+            error(ctx, path, "", "", "\"children\" must be an array");
         else
             for (auto& c : j["children"]) buildObject(c, &o->transform(), ctx, path);
     }
@@ -186,27 +190,33 @@ void SceneLoader::applyPlacement(const json& j, GameObject* o, Context& ctx, con
         }
         for (int i = 0; i < 3; ++i)
             if (!(std::abs(v[i].get<double>()) <= double(FLT_MAX))) {
-                error(ctx, path, "", "", std::string("\"") + key + "\": " + v[i].dump() + " is out of range for a float");
+                error(ctx, path, "", "",
+                      std::string("\"") + key + "\": " + v[i].dump() + " is out of range for a float");
                 return false;
             }
         out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
         return true;
     };
     if (j.contains("tag")) {
-        if (j["tag"].is_string()) o->tag = j["tag"].get<std::string>();
-        else error(ctx, path, "", "", "\"tag\" must be a string");
+        if (j["tag"].is_string())
+            o->tag = j["tag"].get<std::string>();
+        else
+            error(ctx, path, "", "", "\"tag\" must be a string");
     }
     if (j.contains("layer")) {
         const json& l = j["layer"];
         // Unsigned first: 4294967296 read as an int would be layer 0.
-        if (l.is_number_unsigned() ? l.get<uint64_t>() <= 31 : l.is_number_integer() && l.get<int64_t>() >= 0 &&
-                                                                    l.get<int64_t>() <= 31)
+        if (l.is_number_unsigned() ? l.get<uint64_t>() <= 31
+                                   : l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() <= 31)
             o->layer = int(l.get<int64_t>());
-        else error(ctx, path, "", "", "\"layer\" must be an integer from 0 to 31");
+        else
+            error(ctx, path, "", "", "\"layer\" must be an integer from 0 to 31");
     }
     if (j.contains("active")) {
-        if (j["active"].is_boolean()) o->setActive(j["active"].get<bool>());
-        else error(ctx, path, "", "", "\"active\" must be true or false");
+        if (j["active"].is_boolean())
+            o->setActive(j["active"].get<bool>());
+        else
+            error(ctx, path, "", "", "\"active\" must be true or false");
     }
     Vec3 v;
     if (vec("position", v)) o->transform().setLocalPosition(v);
@@ -239,9 +249,12 @@ void SceneLoader::addComponents(const json& list, GameObject* o, Context& ctx, c
             continue;
         }
         if (cj.contains("enabled")) {
-            if (!cj["enabled"].is_boolean()) error(ctx, path, typeName, "enabled", "expected bool");
-            else if (auto* b = dynamic_cast<Behaviour*>(c)) b->setEnabled(cj["enabled"].get<bool>());
-            else error(ctx, path, typeName, "enabled", "this component has no enabled flag");
+            if (!cj["enabled"].is_boolean())
+                error(ctx, path, typeName, "enabled", "expected bool");
+            else if (auto* b = dynamic_cast<Behaviour*>(c))
+                b->setEnabled(cj["enabled"].get<bool>());
+            else
+                error(ctx, path, typeName, "enabled", "this component has no enabled flag");
         }
         if (cj.contains("fields")) queueFields(cj["fields"], c, ctx, path);
     }
@@ -311,10 +324,11 @@ void SceneLoader::resolvePending(Context& ctx) {
     }
 }
 
-bool SceneLoader::readTemplateJson(const std::string& name, json& out, std::string& file, LoadErrors& errors) {
+bool SceneLoader::readTemplateJson(const std::string& name, json& out, std::string& file,
+                                   LoadErrors& errors) {
     file = templateDir_ + "/" + name + ".json";
-    bool safe = !name.empty() && name.find("..") == std::string::npos && name.find('/') == std::string::npos &&
-                name.find('\\') == std::string::npos;
+    bool safe = !name.empty() && name.find("..") == std::string::npos &&
+                name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
     std::string text;
     if (!safe || !readFile(file, text)) {
         errors.add({file, 0, "", "", "", "no template \"" + name + "\""});

@@ -1,7 +1,7 @@
 #pragma once
 // Bakes each loaded scene's navigation mesh from its static colliders, with the agent settings a
 // NavMeshSettings component of the scene gives; a scene without one has no navigation. The mesh
-// is cached beside the scene files and baked again only when the colliders or settings change.
+// is cached in the given folder (none: no cache) and baked again only when the colliders or settings change.
 #include <string>
 
 #include "core/describe.h"

@@ -13,15 +13,23 @@ namespace {
 
 std::string kindOf(const json& j) {
     switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a bool";
+    case json::value_t::null:
+        return "null";
+    case json::value_t::boolean:
+        return "a bool";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "an integer";
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "a value";
+    case json::value_t::number_unsigned:
+        return "an integer";
+    case json::value_t::number_float:
+        return "a number";
+    case json::value_t::string:
+        return "a string";
+    case json::value_t::array:
+        return "an array";
+    case json::value_t::object:
+        return "an object";
+    default:
+        return "a value";
     }
 }
 
@@ -51,7 +59,8 @@ bool numbers(const json& j, size_t minN, size_t maxN, float* out, std::string& e
 }
 
 bool integerIn(const json& j, int64_t min, int64_t max, int64_t& out) {
-    if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) return false;
+    if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max()))
+        return false;
     out = j.get<int64_t>();
     return out >= min && out <= max;
 }
@@ -78,7 +87,8 @@ bool colorFromHex(const std::string& s, Color& c) {
 
 } // namespace
 
-bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, Value& out, std::string& error) {
+bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, Value& out,
+                   std::string& error) {
     switch (t.kind) {
     case FieldKind::Bool:
         if (!j.is_boolean()) return expected(t, j, error);
@@ -89,13 +99,13 @@ bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, V
         int64_t v = 0;
         if (t.meaning == IntMeaning::SceneIndex) {
             if (!integerIn(j, -1, SceneFiles::count - 1, v)) {
-                error = "there is no scene " + j.dump() + " (scenes are 0 to " + std::to_string(SceneFiles::count - 1) +
-                        ", -1 for none)";
+                error = "there is no scene " + j.dump() + " (scenes are 0 to " +
+                        std::to_string(SceneFiles::count - 1) + ", -1 for none)";
                 return false;
             }
         } else if (!integerIn(j, t.intMin, t.intMax, v)) {
-            error = j.dump() + " is out of range: expected an integer from " + std::to_string(t.intMin) + " to " +
-                    std::to_string(t.intMax);
+            error = j.dump() + " is out of range: expected an integer from " + std::to_string(t.intMin) +
+                    " to " + std::to_string(t.intMax);
             return false;
         }
         out = v;
@@ -121,7 +131,9 @@ bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, V
                     out = int64_t(i);
                     return true;
                 }
-            error = "\"" + j.get<std::string>() + "\" is not a value of " + t.refType;
+            error = '"';
+            error += j.get<std::string>();
+            error += "\" is not a value of " + t.refType;
             return false;
         }
         if (j.is_number_integer()) {
@@ -253,6 +265,13 @@ bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, V
             }
             r.emplace_back(it.key(), std::move(e));
         }
+        if (t.record->check) {
+            std::shared_ptr<void> record = t.record->create();
+            for (auto& [name, v] : r)
+                for (auto& f : t.record->fields)
+                    if (f.name == name) f.set(record.get(), v);
+            if (!t.record->check(record.get(), error)) return false;
+        }
         out = std::move(r);
         return true;
     }
@@ -267,7 +286,9 @@ double roundForDump(double x) {
     return r == 0 ? 0.0 : r; // no negative zero
 }
 
-json vecToJson(const Vec3& v) { return json::array({roundForDump(v.x), roundForDump(v.y), roundForDump(v.z)}); }
+json vecToJson(const Vec3& v) {
+    return json::array({roundForDump(v.x), roundForDump(v.y), roundForDump(v.z)});
+}
 
 json valueToJson(const Value& v) {
     struct Visitor {

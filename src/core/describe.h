@@ -58,14 +58,20 @@ template <class M> struct FieldTraits {
         } else if constexpr (std::is_floating_point_v<M>) {
             t.kind = FieldKind::Float;
             t.floatMax = double(std::numeric_limits<M>::max());
-        }
-        else if constexpr (std::is_same_v<M, std::string>) t.kind = FieldKind::String;
-        else if constexpr (std::is_same_v<M, Vec2>) t.kind = FieldKind::Vec2;
-        else if constexpr (std::is_same_v<M, Vec3>) t.kind = FieldKind::Vec3;
-        else if constexpr (std::is_same_v<M, Color>) t.kind = FieldKind::Color;
-        else if constexpr (std::is_same_v<M, Quat>) t.kind = FieldKind::Rotation;
-        else if constexpr (std::is_same_v<M, Ref<GameObject>>) t.kind = FieldKind::ObjectRef;
-        else if constexpr (std::is_same_v<M, Ref<Transform>>) t.kind = FieldKind::TransformRef;
+        } else if constexpr (std::is_same_v<M, std::string>)
+            t.kind = FieldKind::String;
+        else if constexpr (std::is_same_v<M, Vec2>)
+            t.kind = FieldKind::Vec2;
+        else if constexpr (std::is_same_v<M, Vec3>)
+            t.kind = FieldKind::Vec3;
+        else if constexpr (std::is_same_v<M, Color>)
+            t.kind = FieldKind::Color;
+        else if constexpr (std::is_same_v<M, Quat>)
+            t.kind = FieldKind::Rotation;
+        else if constexpr (std::is_same_v<M, Ref<GameObject>>)
+            t.kind = FieldKind::ObjectRef;
+        else if constexpr (std::is_same_v<M, Ref<Transform>>)
+            t.kind = FieldKind::TransformRef;
         else if constexpr (detail::IsRef<M>::value) {
             using C = typename detail::IsRef<M>::Target;
             static_assert(std::is_base_of_v<Component, C>,
@@ -209,6 +215,8 @@ template <class R> const RecordType& detail::recordType() {
         rt->create = [] { return std::make_shared<R>(); };
         RecordInfo<R> info(*rt);
         R::Describe(info);
+        if constexpr (requires(const R& r, std::string& e) { R::Check(r, e); })
+            rt->check = [](const void* r, std::string& e) { return R::Check(*static_cast<const R*>(r), e); };
         return rt;
     }();
     return *t;

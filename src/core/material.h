@@ -23,6 +23,9 @@ public:
     std::map<std::string, Color> colors{{"_Color", Color{1, 1, 1, 1}}};
     std::map<std::string, std::shared_ptr<Texture>> textures;
     std::map<std::string, Vec2> textureOffsets, textureScales;
+    // On static pieces, the texture scale counts per metre of surface instead of per face, so
+    // a wall keeps its pattern's size however long it is. Other renderers ignore it.
+    bool worldTiling = false;
 
     Color color() const { return getColor("_Color"); }
     void setColor(const Color& c) { setColor("_Color", c); }

@@ -19,8 +19,12 @@ public:
     std::vector<Vec2> uvs;
     std::vector<Color> colors;
     std::vector<uint32_t> indices; // triangles
+    // Bumped by whoever edits the arrays in place (markChanged()), so the renderer uploads the
+    // mesh again and works out its bounds anew; untouched meshes are never uploaded twice.
+    unsigned version = 0;
 
     size_t triangleCount() const { return indices.size() / 3; }
+    void markChanged() { ++version; }
 };
 
 } // namespace nh

@@ -44,11 +44,15 @@ Runtime& Runtime::current() {
     assert(g_current && "no runtime");
     return *g_current;
 }
-Runtime* Runtime::currentOrNull() { return g_current; }
+Runtime* Runtime::currentOrNull() {
+    return g_current;
+}
 
 // ---------------------------------------------------------------- time
 
-void Runtime::setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+void Runtime::setTimeScale(float s) {
+    timeScale_ = s < 0 ? 0 : s;
+}
 void Runtime::setFixedDeltaTime(float s) {
     if (s > 0) fixedDelta_ = s;
 }
@@ -108,9 +112,15 @@ void Runtime::runList(int which) {
         Component* c = list[i];
         if (!c || !c->started_) continue;
         switch (which) {
-        case 0: c->FixedUpdate(); break;
-        case 1: c->Update(); break;
-        default: c->LateUpdate(); break;
+        case 0:
+            c->FixedUpdate();
+            break;
+        case 1:
+            c->Update();
+            break;
+        default:
+            c->LateUpdate();
+            break;
         }
     }
 }
@@ -212,7 +222,9 @@ void Runtime::rootAdded(GameObject* obj) {
     if (obj->template_) return;
     roots_.push_back(obj);
 }
-void Runtime::rootRemoved(GameObject* obj) { roots_.erase(std::remove(roots_.begin(), roots_.end(), obj), roots_.end()); }
+void Runtime::rootRemoved(GameObject* obj) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), obj), roots_.end());
+}
 
 GameObject* Runtime::createDetached(const std::string& name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(name);
@@ -273,7 +285,9 @@ void Runtime::destroyComponentNow(Component* c) {
     if (it != comps.end()) comps.erase(it);
 }
 
-void Runtime::destroyNow(GameObject* obj) { destroyNow(std::vector<GameObject*>{obj}); }
+void Runtime::destroyNow(GameObject* obj) {
+    destroyNow(std::vector<GameObject*>{obj});
+}
 
 // Whole trees in one batch: each pass over the objects, roots, routines and delayed calls is
 // made once for all of them, so a scene's teardown costs its size, not its size times its roots.
@@ -292,7 +306,8 @@ void Runtime::destroyNow(const std::vector<GameObject*>& trees) {
             if (!doomed.insert(o).second) continue;
             all.push_back(o);
             const auto& children = o->transform().children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject());
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                stack.push_back((*it)->gameObject());
         }
     }
     if (all.empty()) return;
@@ -314,18 +329,22 @@ void Runtime::destroyNow(const std::vector<GameObject*>& trees) {
             if (c->awoken_) c->OnDestroy();
     std::unordered_set<GameObject*> topRoots;
     for (auto* t : tops) {
-        if (t->transform_.parent_) t->transform_.detach();
-        else topRoots.insert(t);
+        if (t->transform_.parent_)
+            t->transform_.detach();
+        else
+            topRoots.insert(t);
     }
     if (!topRoots.empty())
-        roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [&](GameObject* r) { return topRoots.count(r) != 0; }),
+        roots_.erase(std::remove_if(roots_.begin(), roots_.end(),
+                                    [&](GameObject* r) { return topRoots.count(r) != 0; }),
                      roots_.end());
     for (auto* o : all) {
         o->life_.end();
         for (auto& c : o->components_) c->life_.end();
     }
     // Children keep raw pointers to each other until the whole batch goes at once.
-    auto mid = std::stable_partition(objects_.begin(), objects_.end(), [&](auto& p) { return !doomed.count(p.get()); });
+    auto mid = std::stable_partition(objects_.begin(), objects_.end(),
+                                     [&](auto& p) { return !doomed.count(p.get()); });
     std::vector<std::unique_ptr<GameObject>> gone;
     std::move(mid, objects_.end(), std::back_inserter(gone));
     objects_.erase(mid, objects_.end());
@@ -407,9 +426,10 @@ std::vector<GameObject*> Runtime::findAllWithTag(const std::string& tag) const {
 
 // ---------------------------------------------------------------- templates
 
-GameObject* Runtime::cloneTree(GameObject* src, Transform* parent,
-                               std::unordered_map<const void*, std::pair<void*, std::shared_ptr<LifeToken>>>& map,
-                               std::vector<std::pair<Component*, Component*>>& comps) {
+GameObject*
+Runtime::cloneTree(GameObject* src, Transform* parent,
+                   std::unordered_map<const void*, std::pair<void*, std::shared_ptr<LifeToken>>>& map,
+                   std::vector<std::pair<Component*, Component*>>& comps) {
     GameObject* o = createDetached(src->name, parent);
     o->tag = src->tag;
     o->layer = src->layer;
@@ -422,7 +442,8 @@ GameObject* Runtime::cloneTree(GameObject* src, Transform* parent,
         if (sc->destroyed()) continue;
         Component* c = o->addComponent(sc->type());
         if (!c) continue;
-        if (auto* sb = dynamic_cast<Behaviour*>(sc.get())) static_cast<Behaviour*>(c)->enabled_ = sb->enabled_;
+        if (auto* sb = dynamic_cast<Behaviour*>(sc.get()))
+            static_cast<Behaviour*>(c)->enabled_ = sb->enabled_;
         map[sc.get()] = {c, c->lifetime().token()};
         comps.emplace_back(sc.get(), c);
     }
@@ -432,10 +453,12 @@ GameObject* Runtime::cloneTree(GameObject* src, Transform* parent,
 }
 
 namespace {
-void remap(Value& v, const std::unordered_map<const void*, std::pair<void*, std::shared_ptr<LifeToken>>>& map) {
+void remap(Value& v,
+           const std::unordered_map<const void*, std::pair<void*, std::shared_ptr<LifeToken>>>& map) {
     if (v.is<Ref<GameObject>>()) {
         auto it = map.find(v.as<Ref<GameObject>>().raw());
-        if (it != map.end()) v = Ref<GameObject>(static_cast<GameObject*>(it->second.first), it->second.second);
+        if (it != map.end())
+            v = Ref<GameObject>(static_cast<GameObject*>(it->second.first), it->second.second);
     } else if (v.is<Ref<Component>>()) {
         auto it = map.find(v.as<Ref<Component>>().raw());
         if (it != map.end()) v = Ref<Component>(static_cast<Component*>(it->second.first), it->second.second);
@@ -496,7 +519,9 @@ GameObject* Runtime::instantiate(GameObject* source) {
 
 // ---------------------------------------------------------------- scenes
 
-void Runtime::loadScene(int index) { pendingScene_ = index; }
+void Runtime::loadScene(int index) {
+    pendingScene_ = index;
+}
 
 bool Runtime::loadSceneNow(int index) {
     std::vector<GameObject*> doomed;
@@ -598,11 +623,21 @@ void Runtime::runRoutines() {
         if (!s->alive() || s->running) continue;
         bool due = false;
         switch (s->wait) {
-        case RoutineState::Wait::None: due = true; break;
-        case RoutineState::Wait::NextFrame: due = frame_ > s->frame; break;
-        case RoutineState::Wait::GameTime: due = time_ + kTimeEpsilon >= s->until; break;
-        case RoutineState::Wait::RealTime: due = unscaledTime_ + kTimeEpsilon >= s->until; break;
-        case RoutineState::Wait::Routine: due = !s->awaited || !s->awaited->alive(); break;
+        case RoutineState::Wait::None:
+            due = true;
+            break;
+        case RoutineState::Wait::NextFrame:
+            due = frame_ > s->frame;
+            break;
+        case RoutineState::Wait::GameTime:
+            due = time_ + kTimeEpsilon >= s->until;
+            break;
+        case RoutineState::Wait::RealTime:
+            due = unscaledTime_ + kTimeEpsilon >= s->until;
+            break;
+        case RoutineState::Wait::Routine:
+            due = !s->awaited || !s->awaited->alive();
+            break;
         }
         if (due) resume(s);
     }
@@ -619,7 +654,8 @@ void Runtime::invoke(Component* c, const std::string& method, double delay) {
         log::error("Trying to Invoke method: " + c->type().name + "." + method + " couldn't be called.");
         return;
     }
-    invokes_.push_back({Ref<Component>(c, c->lifetime().token()), method, time() + std::max(0.0, delay), invokeSeq_++});
+    invokes_.push_back(
+        {Ref<Component>(c, c->lifetime().token()), method, time() + std::max(0.0, delay), invokeSeq_++});
 }
 
 void Runtime::cancelInvoke(Component* c, const std::string* method) {
@@ -656,8 +692,12 @@ void Runtime::runInvokes() {
 
 // ---------------------------------------------------------------- shorthands
 
-void Destroy(GameObject* obj) { Runtime::current().destroy(obj); }
-void Destroy(Component* c) { Runtime::current().destroy(c); }
+void Destroy(GameObject* obj) {
+    Runtime::current().destroy(obj);
+}
+void Destroy(Component* c) {
+    Runtime::current().destroy(c);
+}
 GameObject* Instantiate(GameObject* source, const Vec3& position, const Quat& rotation) {
     return Runtime::current().instantiate(source, position, rotation);
 }

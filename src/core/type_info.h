@@ -4,8 +4,8 @@
 // delayed calls may name. Scene loading, named messages, start-by-name and dumps read it.
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,8 +22,21 @@ class Transform;
 class Routine;
 
 enum class FieldKind {
-    Bool, Int, Float, String, Enum, Vec2, Vec3, Color, Rotation,
-    ObjectRef, TransformRef, ComponentRef, AssetRef, Array, Record
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Color,
+    Rotation,
+    ObjectRef,
+    TransformRef,
+    ComponentRef,
+    AssetRef,
+    Array,
+    Record
 };
 
 struct EnumInfo {
@@ -38,12 +51,12 @@ enum class IntMeaning { Plain, SceneIndex /* a scene that exists, or -1 for none
 
 struct FieldType {
     FieldKind kind = FieldKind::Int;
-    std::string refType;                      // component or asset type, for messages
-    std::function<bool(Component*)> accepts;  // component refs: does this component fit
+    std::string refType;                            // component or asset type, for messages
+    std::function<bool(Component*)> accepts;        // component refs: does this component fit
     const struct TypeInfo* componentType = nullptr; // component refs: named when messages are made
     const EnumInfo* enumInfo = nullptr;
-    std::shared_ptr<FieldType> element;       // arrays
-    const RecordType* record = nullptr;       // nested records
+    std::shared_ptr<FieldType> element; // arrays
+    const RecordType* record = nullptr; // nested records
     // Integers: what the member's type (narrowed by the description) holds; scene data beyond it
     // is refused rather than wrapped.
     int64_t intMin = std::numeric_limits<int64_t>::min();
@@ -68,6 +81,8 @@ struct RecordType {
     std::string name;
     std::vector<FieldInfo> fields;
     std::function<std::shared_ptr<void>()> create;
+    // Optional: whether a whole record read from scene data can ever work, else why not.
+    std::function<bool(const void*, std::string&)> check;
 };
 
 // A member pointer's bytes, so a typed call or start can find its registered name.

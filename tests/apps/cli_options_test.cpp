@@ -58,6 +58,7 @@ TEST(CliOptions, ValidArgumentsSetTheirField) {
         {{"--screenshot", "last.png"}, [](Options& o) { o.screenshot = "last.png"; }},
         {{"--overlay"}, [](Options& o) { o.overlay = true; }},
         {{"--help"}, [](Options& o) { o.help = true; }},
+        {{"--describe-types"}, [](Options& o) { o.describeTypes = true; }},
         {{"--scene=1"}, [](Options& o) { o.scene = 1; }},
         {{"--seed", "7", "--seed", "9"}, [](Options& o) { o.seed = 9; }},
         {{"--headless", "--frames", "10", "--seed", "3", "--dump", "out.json"},
@@ -103,7 +104,8 @@ TEST(CliOptions, BadArgumentsNameTheFlagAndValue) {
         {{"--seconds", "1e300"}, "--seconds: expected at most 86400 seconds (a day), got \"1e300\""},
         {{"--dt", "1e-300"}, "--dt: expected a frame time of at least 0.0001 seconds, got \"1e-300\""},
         {{"--dt", "0.00009"}, "--dt: expected a frame time of at least 0.0001 seconds, got \"0.00009\""},
-        {{"--frames", "9223372036854775807"}, "--frames: expected at most 100000000 frames, got \"9223372036854775807\""},
+        {{"--frames", "9223372036854775807"},
+         "--frames: expected at most 100000000 frames, got \"9223372036854775807\""},
         {{"--seed", "-1"}, "--seed: expected a non-negative whole number, got \"-1\""},
         {{"--seed", "18446744073709551616"},
          "--seed: expected a non-negative whole number, got \"18446744073709551616\""},
@@ -151,7 +153,7 @@ TEST(CliOptions, UsageListsOnlyAcceptedFlags) {
         if (sampleValues.count(valueName)) args.push_back(sampleValues.at(valueName));
         EXPECT_TRUE(parseOptions(args).ok()) << line;
     }
-    EXPECT_EQ(flags, 19);
+    EXPECT_EQ(flags, 20);
 }
 
 TEST(CliOptions, UsagePutsEachDescriptionBesideItsFlag) {

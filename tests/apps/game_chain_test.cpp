@@ -13,6 +13,7 @@
 #include "apps/game_app.h"
 #include "core/describe.h"
 #include "core/runtime.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "game/player/player_control.h"
 
@@ -21,20 +22,25 @@ namespace {
 using nlohmann::json;
 using namespace nh;
 
-// Takes "x,y,z,/path": stands the player's feet at x,y,z and, for a moment, turns the look
-// toward the object at /path, as a player lines up the crosshair.
+// Takes "dx,dz,/path": stands the player on the floor at that offset from the object at /path
+// and, for a moment, turns the look toward it, as a player lines up the crosshair.
 struct ScriptedAim : Behaviour {
     Ref<GameObject> target;
     int framesLeft = 0;
 
     void aimAt(std::string spec) {
-        Vec3 at;
+        float dx = 0, dz = 0;
         char path[256] = {0};
-        if (std::sscanf(spec.c_str(), "%f,%f,%f,%255s", &at.x, &at.y, &at.z, path) != 4) return;
+        if (std::sscanf(spec.c_str(), "%f,%f,%255s", &dx, &dz, path) != 3) return;
         GameObject* player = GameObject::findWithTag("Player");
         target = Ref<GameObject>(Runtime::current().findByPath(path, true));
         if (!player || !target) return;
-        player->transform().setPosition(at);
+        const Vec3 t = target->transform().position();
+        RaycastHit floor;
+        if (!Physics::raycast(Vec3(t.x + dx, t.y + 0.3f, t.z + dz), Vec3(0, -1, 0), 4,
+                              Physics::DefaultRaycastLayers, floor))
+            return;
+        player->transform().setPosition(floor.point + Vec3(0, 0.08f, 0));
         framesLeft = 20;
     }
     void Update() override {
@@ -116,12 +122,13 @@ struct GameChainTest : ::testing::Test {
 struct Script {
     std::ostringstream s;
     double t = 0.6; // past the opening fade
-    void aim(const std::string& stand, const std::string& target) {
-        s << "at " << t << " send /TestRig aimAt \"" << stand << "," << target << "\"\n";
+    // `spec`: "dx,dz,/path", where to stand from the thing and the thing.
+    void aim(const std::string& spec) {
+        s << "at " << t << " send /TestRig aimAt \"" << spec << "\"\n";
         t += 0.4;
     }
-    void press(const std::string& stand, const std::string& target, double wait = 0.3) {
-        aim(stand, target);
+    void press(const std::string& spec, double wait = 0.3) {
+        aim(spec);
         s << "at " << t << " click /Canvas/MainControls/InteractionButton\n";
         t += wait;
     }
@@ -150,59 +157,63 @@ TEST_F(GameChainTest, ThePlayerOpensTheWayThroughTheHouse) {
     const std::string cupboard = kitchen + "/WallCupboard";
     const std::string cabinet = "/Openables/Basement/ToolCabinet";
     const std::string upper = "/Openables/UpperFloor";
+    const std::string stand = "/Openables/ParentsRoom/Nightstand";
+    const std::string front = ground + "/FrontDoorHinge/FrontDoor";
+    const std::string right = cupboard + "/CupboardRightHinge/CupboardRight";
+    const std::string left = cupboard + "/CupboardLeftHinge/CupboardLeft";
     Script s;
-    // Outside: the front door is locked; the side door's bell is answered from inside.
-    s.press("-2.4,0.08,-6.5", ground + "/FrontDoorHinge/FrontDoor");
-    s.press("7.3,0.08,-2.5", ground + "/DoorBell", 1.2);
+    // Outside: the front door is locked; the bell is answered by the kitchen door at the back.
+    s.press("-1.5,0," + front);
+    s.press("-1.4,0," + ground + "/DoorBell", 1.2);
     // The kitchen: the drawer with the padlock key, the cupboard whose left door waits for the
-    // right one to be shut, a fuse, two jerrycans.
-    s.press("2.0,0.08,3.1", drawer + "/Front", 2.5);
-    s.press("2.0,0.08,3.1", drawer + "/PadlockKey");
-    s.press("2.0,0.08,3.4", cupboard + "/CupboardRightHinge/CupboardRight", 1);
-    s.press("1.8,0.08,3.4", cupboard + "/CupboardLeftHinge/CupboardLeft", 0.3);
+    // right one to be shut, a fuse; jerrycans in the utility room and the garage.
+    s.press("0,-1.2," + drawer + "/Front", 2.5);
+    s.press("0,-1.0," + drawer + "/PadlockKey");
+    s.press("0,-1.5," + right, 1);
+    s.press("0,-1.5," + left, 0.3);
     s.s << "at " << s.t << " dump \"" << path("cupboard.json") << "\"\n";
-    s.press("2.0,0.08,3.4", cupboard + "/CupboardRightHinge/CupboardRight", 1.5);
-    s.press("1.8,0.08,3.4", cupboard + "/CupboardLeftHinge/CupboardLeft", 2);
-    s.press("1.8,0.08,3.6", "/Items/GroundFloor/Fuse_Item1");
-    s.press("4.6,0.08,-2.9", "/Items/GroundFloor/Jerrycan1");
-    s.press("8.6,0.08,-1.6", "/Items/Garden/Jerrycan3");
-    // The kitchen door: ajar on the press, pushed open by walking into it.
-    s.press("1.6,0.08,-1.6", ground + "/KitchenDoorHinge/KitchenDoor", 0.6);
+    s.press("0,-1.5," + right, 1.5);
+    s.press("0,-1.5," + left, 2);
+    s.press("0,-1.2,/Items/GroundFloor/Fuse_Item1");
+    s.press("0,1.3,/Items/GroundFloor/Jerrycan5");
+    s.press("0,1.3,/Items/GroundFloor/Jerrycan3");
+    // The cellar door: ajar on the press, pushed open by walking into it.
+    s.press("0,1.5," + ground + "/CellarDoorHinge/CellarDoor", 0.6);
     s.walk(0, 1, 0.4);
     // The keypad by the front door, the code from the note, then out through the front door.
-    s.press("-1.45,0.08,-3.3", ground + "/KeyPad");
-    for (char d : code) s.click(std::string("/KeyPadCanvas/KeyPadPanel/Digit") + d);
-    s.click("/KeyPadCanvas/KeyPadPanel/OK");
+    s.press("1.4,0," + ground + "/KeyPad");
+    for (char d : code) s.click(std::string("/Canvas/KeyPadPanel/Digit") + d);
+    s.click("/Canvas/KeyPadPanel/OK");
     s.wait(0.6);
-    s.aim("-2.4,0.08,-3.4", ground + "/FrontDoorHinge/FrontDoor");
+    s.aim("1.6,0," + front);
     s.walk(0, 1, 0.3);
-    s.press("-1.0,0.08,-2.5", ground + "/LightSwitch");
-    // The basement: the padlock with its key, the cabinet and the crowbar; the jar and the bomb.
-    s.press("-3.12,-5.12,3.3", cabinet + "/Padlock");
-    s.press("-3.12,-5.12,3.3", cabinet + "/Padlock", 2.2);
-    s.press("-3.6,-5.12,3.2", cabinet + "/ToolCabinetDoorHinge/ToolCabinetDoor", 2);
-    s.press("-3.3,-5.12,3.4", "/Items/Basement/Crowbar");
-    s.press("-1.0,-5.12,3.4", "/Items/Basement/JarPills");
-    s.press("3.7,0.08,3.4", "/Items/GroundFloor/JarSpot");
-    s.press("-0.9,-5.12,-3.0", "/Items/Basement/CarBomb");
-    s.press("8.0,0.08,-6.8", "/Items/Garden/BombSpot");
-    // Upstairs: the crowbar door, the bolted door, the toy chest, the teddy to its spot.
-    s.press("2.4,3.28,2.4", upper + "/EastBedroomDoorHinge/EastBedroomDoor");
-    s.press("2.4,3.28,2.4", upper + "/EastBedroomDoorHinge/EastBedroomDoor");
-    s.press("-2.6,3.28,2.4", upper + "/WestBedroomDoorHinge/WestBedroomDoor");
-    s.press("-2.3,3.28,2.0", upper + "/BoltMount/Bolt", 1.5);
-    s.press("-2.6,3.28,2.4", upper + "/WestBedroomDoorHinge/WestBedroomDoor");
-    s.press("-4.8,3.28,-0.9", "/Openables/WestBedroom/ToyChest/ToyChestHinge/ToyChestLid", 2.5);
-    s.press("-4.8,3.28,-1.3", "/Items/UpperFloor/Fuse_Item4");
-    s.press("-3.5,3.28,-3.6", "/Items/UpperFloor/Teddy");
-    s.press("-3.9,3.28,-1.2", "/Items/UpperFloor/TeddySpotChest");
+    // The basement: the padlock with its key, the cabinet and the crowbar; the bomb to the car.
+    s.press("1.3,0," + cabinet + "/Padlock");
+    s.press("1.3,0," + cabinet + "/Padlock", 2.2);
+    s.press("1.5,0," + cabinet + "/ToolCabinetDoorHinge/ToolCabinetDoor", 2);
+    s.press("1.2,0,/Items/Basement/Crowbar");
+    s.press("0,1.2,/Items/Basement/CarBomb");
+    s.press("0,1.3,/Items/GroundFloor/BombSpot");
+    // The jar from the cupboard to the bathroom cabinet.
+    s.press("0,-1.5," + right, 2);
+    s.press("0,-1.2,/Items/GroundFloor/JarPills");
+    s.press("1.2,0,/Items/UpperFloor/JarSpot");
+    // Upstairs: the crowbar door, the bolted study, the trunk, the teddy to the dresser.
+    s.press("0,-1.5," + upper + "/ParentsDoorHinge/ParentsDoor");
+    s.press("0,-1.5," + upper + "/ParentsDoorHinge/ParentsDoor");
+    s.press("0,-1.5," + upper + "/StudyDoorHinge/StudyDoor");
+    s.press("0,-1.2," + upper + "/BoltMount/Bolt", 1.5);
+    s.press("0,-1.5," + upper + "/StudyDoorHinge/StudyDoor");
+    s.press("0,1.3,/Openables/GuestRoom/ToyChest/ToyChestHinge/ToyChestLid", 2.5);
+    s.press("0,0.9,/Items/UpperFloor/Fuse_Item4");
+    s.press("1.2,0,/Items/UpperFloor/Teddy");
+    s.press("0,1.3,/Items/UpperFloor/TeddySpotDresser");
     // The nightstand: the lower drawer wakes the doll; the top one holds the phone.
-    const std::string stand = "/Openables/EastBedroom/NightstandEast";
-    s.press("3.97,3.28,-2.9", stand + "/LowDrawerRunners/LowDrawer/Front", 2.5);
-    s.press("3.97,3.28,-2.9", stand + "/PhoneDrawerRunners/PhoneDrawer/Front", 2.5);
+    s.press("0,-1.2," + stand + "/LowDrawerRunners/LowDrawer/Front", 2.5);
+    s.press("0,-1.2," + stand + "/PhoneDrawerRunners/PhoneDrawer/Front", 2.5);
     s.s << "at " << s.t << " dump \"" << path("before_phone.json") << "\"\n";
     s.wait(0.1);
-    s.press("3.97,3.28,-3.2", stand + "/PhoneDrawerRunners/PhoneDrawer/smartphone");
+    s.press("0,-0.9," + stand + "/PhoneDrawerRunners/PhoneDrawer/smartphone");
     const json end = play(s.s.str(), s.t + 0.5);
     std::ifstream cin(dir / "cupboard.json"), pin(dir / "before_phone.json");
     const json atCupboard = json::parse(cin), beforePhone = json::parse(pin);
@@ -210,32 +221,30 @@ TEST_F(GameChainTest, ThePlayerOpensTheWayThroughTheHouse) {
     auto state = [&](const json& d, const std::string& p) { return field(d, p, "Interact", "state"); };
     constexpr int closed = 0, open = 1;
     EXPECT_EQ(field(end, "/Player", "PlayerControl", "doorCode"), code) << "the same seed, the same code";
-    EXPECT_TRUE(held(end, "SideDoorKey")) << "the bell handed it over";
-    EXPECT_EQ(state(end, ground + "/SideDoorHinge/SideDoor"), open);
+    EXPECT_TRUE(held(end, "KitchenDoorKey")) << "the bell handed it over";
+    EXPECT_EQ(state(end, ground + "/KitchenDoorHinge/KitchenDoor"), open);
     EXPECT_TRUE(held(end, "PadlockKey"));
-    EXPECT_EQ(state(atCupboard, cupboard + "/CupboardLeftHinge/CupboardLeft"), closed)
-        << "the right door stood open";
-    EXPECT_EQ(state(end, cupboard + "/CupboardLeftHinge/CupboardLeft"), open);
+    EXPECT_EQ(state(atCupboard, left), closed) << "the right door stood open";
+    EXPECT_EQ(state(end, left), open);
     EXPECT_TRUE(held(end, "Fuse_Item1"));
-    EXPECT_TRUE(held(end, "Jerrycan1"));
+    EXPECT_TRUE(held(end, "Jerrycan5"));
     EXPECT_FALSE(held(end, "Jerrycan3")) << "one jerrycan at a time";
-    EXPECT_TRUE(object(end, "/Items/Garden/Jerrycan3"));
-    EXPECT_EQ(state(end, ground + "/KitchenDoorHinge/KitchenDoor"), open) << "pushed open";
+    EXPECT_TRUE(object(end, "/Items/GroundFloor/Jerrycan3"));
+    EXPECT_EQ(state(end, ground + "/CellarDoorHinge/CellarDoor"), open) << "pushed open";
     EXPECT_TRUE(held(end, "FrontDoorKey")) << "the keypad handed it over";
-    EXPECT_EQ(state(end, ground + "/FrontDoorHinge/FrontDoor"), open);
-    EXPECT_FALSE((*object(end, "/KeyPadCanvas/KeyPadPanel"))["activeSelf"]);
+    EXPECT_EQ(state(end, front), open);
+    EXPECT_FALSE((*object(end, "/Canvas/KeyPadPanel"))["activeSelf"]);
     EXPECT_EQ(object(end, cabinet + "/Padlock"), nullptr) << "the padlock fell and went";
     EXPECT_TRUE(held(end, "Crowbar"));
     EXPECT_EQ(field(beforePhone, "/Player", "PlayerControl", "JarReplaced"), true);
     EXPECT_EQ(field(beforePhone, "/Player", "PlayerControl", "bombPlaced"), true);
     EXPECT_EQ(field(beforePhone, "/Player", "PlayerControl", "puzzlesSolved"), 2);
-    EXPECT_EQ(state(end, upper + "/EastBedroomDoorHinge/EastBedroomDoor"), 2)
-        << "unlocked with the crowbar, ajar";
-    EXPECT_EQ(state(end, upper + "/WestBedroomDoorHinge/WestBedroomDoor"), 2) << "ajar once unbolted";
+    EXPECT_EQ(state(end, upper + "/ParentsDoorHinge/ParentsDoor"), 2) << "unlocked with the crowbar, ajar";
+    EXPECT_EQ(state(end, upper + "/StudyDoorHinge/StudyDoor"), 2) << "ajar once unbolted";
     EXPECT_EQ((*object(end, upper + "/BoltMount/Bolt"))["tag"], "Untagged");
-    EXPECT_EQ(state(end, "/Openables/WestBedroom/ToyChest/ToyChestHinge/ToyChestLid"), open);
+    EXPECT_EQ(state(end, "/Openables/GuestRoom/ToyChest/ToyChestHinge/ToyChestLid"), open);
     EXPECT_TRUE(held(end, "Fuse_Item4"));
-    EXPECT_TRUE((*object(end, "/Items/UpperFloor/TeddyWhisper"))["activeSelf"]) << "the teddy put down";
+    EXPECT_TRUE((*object(end, "/Items/UpperFloor/TeddyCandle"))["activeSelf"]) << "the teddy put down";
     EXPECT_TRUE((*object(end, stand + "/LowDrawerRunners/LowDrawer/DollHead"))["activeSelf"]);
     EXPECT_TRUE(held(end, "smartphone"));
     EXPECT_EQ(field(end, "/Player", "PlayerControl", "UiCanvasInteractionOnGoing"), true)

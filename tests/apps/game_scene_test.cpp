@@ -9,6 +9,12 @@
 #include <sstream>
 
 #include "apps/game_app.h"
+#include "core/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_layout.h"
+#include "game/flow/fade_controller.h"
 
 namespace {
 
@@ -19,6 +25,7 @@ struct GameSceneTest : ::testing::Test {
         dir = std::filesystem::path(::testing::TempDir()) / ("nh_game_scene_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string path(const std::string& name) { return (dir / name).string(); }
     json read(const std::string& name) {
         std::ifstream in(dir / name);
@@ -82,6 +89,153 @@ TEST_F(GameSceneTest, OpensWithTheBellAndAFadeThenWalksOnTheJoystick) {
     double dx = double((*endPlayer)["position"][0]) - double((*startPlayer)["position"][0]);
     EXPECT_NEAR(dx, 5.85, 0.1);
     EXPECT_NEAR(dz, 0, 0.01);
+}
+
+TEST_F(GameSceneTest, TheFadeCoversTheHudOfAReloadedGameScene) {
+    auto parsed = nh::app::parseOptions(
+        {"--headless", "--scene", "2", "--seed", "5", "--settings", path("settings.txt")});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
+    ASSERT_EQ(game.prepare(), 0);
+    nh::Runtime& rt = game.runtime();
+    for (int i = 0; i < 30; ++i) rt.step(1.0 / 60);
+    // The fader exists before the scene's canvases are made again.
+    rt.loadScene(2);
+    rt.step(1.0 / 60);
+    for (int i = 0; i < 3; ++i) rt.step(1.0 / 60);
+
+    nh::Canvas* fader = FadeController::canvas();
+    ASSERT_TRUE(fader);
+    const auto canvases = nh::screenCanvases(rt);
+    ASSERT_GE(canvases.size(), 2u);
+    EXPECT_EQ(canvases.back(), fader) << "the fader's canvas is drawn last";
+
+    // In the draw list, the panel comes after every item of the scene's HUD (the objective
+    // list among them), so the mostly opaque fade hides them.
+    const auto items = nh::collectScreenUi(rt);
+    const nh::Color panel = FadeController::fadePanel()->color;
+    EXPECT_GT(panel.a, 0.5f);
+    size_t panelAt = items.size();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (auto* q = std::get_if<nh::UiQuad>(&items[i].item); q && q->color.a == panel.a && q->color.r == panel.r)
+            panelAt = i;
+    ASSERT_LT(panelAt, items.size());
+    bool objectives = false;
+    for (size_t i = 0; i < panelAt; ++i)
+        if (auto* t = std::get_if<nh::UiText>(&items[i].item)) objectives = objectives || t->text == "Objectives";
+    EXPECT_TRUE(objectives) << "the objective list is drawn, under the panel";
+    for (size_t i = panelAt + 1; i < items.size(); ++i)
+        if (auto* t = std::get_if<nh::UiText>(&items[i].item)) EXPECT_NE(t->text, "Objectives");
+}
+
+// The real game at difficulty 4 played twice with one seed and one script: walking, looking,
+// pressing and opening the settings give the same dumps, byte for byte.
+TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
+    std::ofstream(dir / "play.script") << "at 0.5 joystick 0.4 1\n"
+                                          "at 1.0 touch down 1 900 400\n"
+                                          "at 1.1 touch move 1 960 380\n"
+                                          "at 1.2 touch move 1 1010 420\n"
+                                          "at 1.3 touch up 1\n"
+                                          "at 1.5 click /Canvas/MainControls/InteractionButton\n"
+                                          "at 2.0 joystick -1 0.3\n"
+                                          "at 2.5 click /Canvas/MainControls/SettingsButton\n"
+                                          "at 3.0 click /Canvas/SettingsPanel/CloseButton\n"
+                                          "at 3.2 dump \"" +
+                                              path("mid.json") +
+                                              "\"\n"
+                                              "at 3.5 joystick 0 0\n";
+    auto runOnce = [&](const std::string& tag) {
+        std::vector<std::string> args = {"--headless",
+                                         "--scene",
+                                         "2",
+                                         "--difficulty",
+                                         "4",
+                                         "--seed",
+                                         "11",
+                                         "--seconds",
+                                         "5",
+                                         "--settings",
+                                         path(tag + "settings.txt"),
+                                         "--script",
+                                         path("play.script"),
+                                         "--dump",
+                                         path(tag + "end.json")};
+        auto parsed = nh::app::parseOptions(args);
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
+        EXPECT_EQ(game.prepare(), 0);
+        EXPECT_EQ(game.runHeadless(), 0);
+        std::ifstream mid(dir / "mid.json"), end(dir / (tag + "end.json"));
+        std::stringstream text;
+        text << mid.rdbuf() << "\n----\n" << end.rdbuf();
+        return text.str();
+    };
+    const std::string a = runOnce("a"), b = runOnce("b");
+    EXPECT_GT(a.size(), 10000u);
+    EXPECT_TRUE(a == b) << "the dumps of two runs differ";
+}
+
+// A death and the next day, as the dump shows them: dead at once with a life gone, awake at the
+// start place 3.5 s later with "Day 2" on screen and the controls back.
+TEST_F(GameSceneTest, ADeathWakesThePlayerOnTheNextDay) {
+    std::ofstream(dir / "death.script") << "at 0.5 joystick 0 1\n"
+                                        << "at 1.5 joystick 0 0\n"
+                                        << "at 1.5 send /Player Kill 3.5\n"
+                                        << "at 2.5 dump \"" << path("dead.json") << "\"\n"
+                                        << "at 5.1 dump \"" << path("awake.json") << "\"\n";
+    std::vector<std::string> args = {"--headless",
+                                     "--scene",
+                                     "2",
+                                     "--seed",
+                                     "3",
+                                     "--seconds",
+                                     "5.2",
+                                     "--settings",
+                                     path("settings.txt"),
+                                     "--script",
+                                     path("death.script")};
+    auto parsed = nh::app::parseOptions(args);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
+    ASSERT_EQ(game.prepare(), 0);
+    ASSERT_EQ(game.runHeadless(), 0);
+
+    auto player = [](const json& dump) -> json {
+        for (auto& c : (*object(dump, "/Player"))["components"])
+            if (c["type"] == "PlayerControl") return c["fields"];
+        return {};
+    };
+    auto text = [](const json& dump, const std::string& p) -> std::string {
+        const json* o = object(dump, p);
+        if (!o) return "";
+        for (auto& c : (*o)["components"])
+            if (c["type"] == "Text") return c["fields"]["text"];
+        return "";
+    };
+    json dead = read("dead.json"), awake = read("awake.json");
+    json p = player(dead);
+    EXPECT_TRUE(p["dead"]);
+    EXPECT_EQ(p["remainingLives"], 2);
+    EXPECT_NEAR(double(p["respawnTime"]), 2.5, 0.05);
+    const json& walked = (*object(dead, "/Player"))["position"];
+    EXPECT_GT(double(walked[2]), -8.0 + 2);
+
+    p = player(awake);
+    EXPECT_FALSE(p["dead"]);
+    EXPECT_EQ(p["remainingLives"], 2);
+    const json& at = (*object(awake, "/Player"))["position"];
+    EXPECT_NEAR(double(at[0]), -2.4, 1e-3);
+    EXPECT_NEAR(double(at[2]), -8.0, 1e-3);
+    // The day's message may have moved under the fader's canvas by now; find it by name.
+    bool shown = false;
+    for (auto& o : awake["objects"])
+        if (std::string(o["path"]).ends_with("/DayNumberText"))
+            shown = o["activeSelf"] && text(awake, o["path"]) == "Day 2";
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE((*object(awake, "/Canvas/MainControls"))["activeSelf"]);
+    // The kids' room door moved one along.
+    EXPECT_FALSE((*object(awake, "/KidsRoomDoors/KidsRoomDoor0"))["activeSelf"]);
+    EXPECT_TRUE((*object(awake, "/KidsRoomDoors/KidsRoomDoor1"))["activeSelf"]);
 }
 
 } // namespace

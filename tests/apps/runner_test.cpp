@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "core/random.h"
 #include "core/runtime.h"
 #include "core/time.h"
+#include "support/log_recorder.h"
 
 namespace nh::test {
 namespace {
@@ -63,6 +65,7 @@ protected:
         write("scene.json", R"({"objects": [{"name": "Walker", "position": [0, 0, 0],
             "components": [{"type": "Walker", "fields": {"speed": 1.0}}]}]})");
     }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string path(const std::string& name) { return (dir / name).string(); }
     void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
     std::string read(const std::string& name) {
@@ -152,6 +155,76 @@ TEST_F(RunnerTest, BadInputsStopTheRunWithAnError) {
     badScript.push_back("--script");
     badScript.push_back((dir / "bad.script").string());
     EXPECT_NE(run(badScript), 0);
+}
+
+// What a run cannot do is an error and exit status 1, never a crash or a silent success.
+TEST_F(RunnerTest, FailuresOfTheRunAreReportedAndExitOne) {
+    struct Case {
+        std::string name;
+        std::string scene; // empty: the walker scene
+        std::string script;
+        std::string logged;
+    };
+    const std::string missing = (dir / "no such folder" / "x.json").string();
+    const std::vector<Case> cases = {
+        {"a number beyond a double", "{\"objects\": [\n{\"name\": \"A\", \"position\": [1e400, 0, 0]}]}", "",
+         "num.json:2: malformed JSON: number overflow parsing '1e400'"},
+        {"a dump that cannot be written", "", "at 0.1 dump \"" + missing + "\"\n",
+         "script line 1: cannot write the dump " + missing},
+        {"a screenshot that cannot be written", "", "at 0.1 screenshot \"" + missing + ".png\"\n",
+         "script line 1: no screenshot " + missing + ".png"},
+    };
+    for (const Case& c : cases) {
+        test::LogRecorder log;
+        auto args = base();
+        if (!c.scene.empty()) {
+            write("num.json", c.scene);
+            args[2] = path("num.json");
+        }
+        if (!c.script.empty()) {
+            write("c.script", c.script);
+            args.push_back("--script");
+            args.push_back(path("c.script"));
+        }
+        args.push_back("--seconds");
+        args.push_back("0.5");
+        EXPECT_EQ(run(args), 1) << c.name;
+        EXPECT_TRUE(log.contains(c.logged)) << c.name;
+    }
+}
+
+TEST_F(RunnerTest, ASendThatNothingHandlesIsWarned) {
+    write("s.script", "at 0.1 send /Walker Trun\nat 0.2 send /Walker Turn\n");
+    test::LogRecorder log;
+    auto args = base();
+    for (const std::string& a : std::vector<std::string>{"--seconds", "0.5", "--script", path("s.script")})
+        args.push_back(a);
+    ASSERT_EQ(run(args), 0);
+    EXPECT_TRUE(log.contains("script line 1: nothing at /Walker handles \"Trun\""));
+    EXPECT_EQ(log.count(LogLevel::Warning), 1) << "a handled message says nothing";
+}
+
+// The baked navigation mesh goes to the cache folder, never beside the scene files.
+TEST_F(RunnerTest, TheNavigationCacheStaysOutOfTheScenesFolder) {
+    write("nav.json", R"({"objects": [
+        {"name": "Nav", "components": [{"type": "NavMeshSettings"}]},
+        {"name": "Floor", "components": [{"type": "BoxCollider", "fields": {"size": [10, 0.2, 10]}}]}]})");
+    const std::string cache = path("cache");
+    const char* before = std::getenv("NIGHTHOUSE_CACHE");
+    const std::string saved = before ? before : "";
+    ::setenv("NIGHTHOUSE_CACHE", cache.c_str(), 1);
+    auto args = base();
+    args[2] = path("nav.json");
+    args.push_back("--frames");
+    args.push_back("1");
+    EXPECT_EQ(run(args), 0);
+    if (before)
+        ::setenv("NIGHTHOUSE_CACHE", saved.c_str(), 1);
+    else
+        ::unsetenv("NIGHTHOUSE_CACHE");
+    EXPECT_TRUE(std::filesystem::exists(cache + "/scene_0.navmesh"));
+    for (auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_NE(entry.path().extension(), ".navmesh") << entry.path();
 }
 
 TEST_F(RunnerTest, QuitEndsTheRun) {

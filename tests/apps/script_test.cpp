@@ -1,5 +1,5 @@
-#include <unistd.h>
 #include "apps/script.h"
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -248,7 +248,8 @@ TEST(Script, CommandsAreSortedByTimeKeepingFileOrderForTies) {
 }
 
 TEST(Script, FileIsReadAndNamedInErrors) {
-    const auto path = std::filesystem::temp_directory_path() / ("nh_script_test_bad_" + std::to_string(::getpid()) + ".txt");
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("nh_script_test_bad_" + std::to_string(::getpid()) + ".txt");
     {
         std::ofstream out(path);
         out << "at 0 quit\nat 1 dance\n";

@@ -28,8 +28,7 @@ protected:
         content::SceneLoader loader(world.runtime, dir.string());
         bool ok = loader.loadText(text, "fixture.json", errors);
         if (ok)
-            for (auto* r : std::vector<GameObject*>(world.runtime.roots()))
-                world.runtime.bringToLife(r);
+            for (auto* r : std::vector<GameObject*>(world.runtime.roots())) world.runtime.bringToLife(r);
         return ok;
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -127,7 +126,8 @@ TEST_F(SceneLoaderTest, BadSceneDataGivesClearErrors) {
         {R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})",
          "object /A: \"position\": 1e+300 is out of range for a float"},
         {R"({"objects": [{"name": "A", "layer": 4294967296}]})", "\"layer\" must be an integer from 0 to 31"},
-        {R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})", "\"layer\" must be an integer from 0 to 31"},
+        {R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})",
+         "\"layer\" must be an integer from 0 to 31"},
         {R"({"objects": [{"name": "A", "layer": -1}]})", "\"layer\" must be an integer from 0 to 31"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "fields": {"level": 256}}]}]})",
          "object /A, component Gauge, field level: 256 is out of range: expected an integer from 0 to 255"},
@@ -151,6 +151,15 @@ TEST_F(SceneLoaderTest, BadSceneDataGivesClearErrors) {
          "field offset: -1e+39 is out of range for a float"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"mode": 4294967296}}]}]})",
          "field mode: 4294967296 is not a value of Probe.Mode"},
+        // A control bound to an operation that does not exist is refused at load.
+        {R"({"objects": [{"name": "Next", "components": [{"type": "ScenePlaceholder"}]},
+                         {"name": "Play", "components": [{"type": "Button", "fields": {"onClick": [
+                             {"target": "/Next", "component": "ScenePlaceholder", "method": "LoadNxt"}]}}]}]})",
+         "object /Play, component Button, field onClick: [0]: no operation \"LoadNxt\" on ScenePlaceholder "
+         "(it has LoadNext)"},
+        {R"({"objects": [{"name": "Play", "components": [{"type": "Button", "fields": {"onClick": [
+                             {"target": "/Play", "component": "Nothing", "method": "Go"}]}}]}]})",
+         "field onClick: [0]: unknown component \"Nothing\""},
     };
     for (const auto& c : cases) {
         World fresh;

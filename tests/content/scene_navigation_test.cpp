@@ -29,7 +29,8 @@ const char* kScene = R"({"objects": [
 struct SceneNavigationTest : ::testing::Test {
     void SetUp() override {
         content::registerAllComponents();
-        cache = (std::filesystem::path(::testing::TempDir()) / ("nh_nav_" + std::to_string(::getpid()))).string();
+        cache =
+            (std::filesystem::path(::testing::TempDir()) / ("nh_nav_" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(cache);
         world.runtime.addService(std::make_unique<PhysicsService>());
         world.runtime.addService(std::make_unique<NavigationService>());
@@ -42,6 +43,7 @@ struct SceneNavigationTest : ::testing::Test {
             return ok;
         });
     }
+    void TearDown() override { std::filesystem::remove_all(cache); }
     std::string cache;
     test::World world;
 };

@@ -14,9 +14,14 @@ using Calls = std::vector<std::string>;
 TEST(Event, HandlersRunInTheOrderAdded) {
     Event<int, const std::string&> e;
     Calls calls;
-    e.add([&](int n, const std::string& s) { calls.push_back("a" + std::to_string(n) + s); });
-    auto b = e.add([&](int n, const std::string& s) { calls.push_back("b" + std::to_string(n) + s); });
-    e.add([&](int n, const std::string& s) { calls.push_back("c" + std::to_string(n) + s); });
+    auto heard = [&](const char* who) {
+        return [&calls, who](int n, const std::string& s) {
+            calls.push_back(std::string(who).append(std::to_string(n)).append(s));
+        };
+    };
+    e.add(heard("a"));
+    auto b = e.add(heard("b"));
+    e.add(heard("c"));
     e(1, "x");
     e.remove(b);
     e.remove(b);      // twice is harmless

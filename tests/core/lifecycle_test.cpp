@@ -2,6 +2,7 @@
 // in the middle of a frame, and deferred destruction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ class PhasedRecorder : public Recorder {
 public:
     Routine WaitAFrame() {
         co_await nextFrame();
+        note("Routine");
+    }
+    Routine WaitThreeFrames() {
+        for (int i = 0; i < 3; ++i) co_await nextFrame();
         note("Routine");
     }
     void Ring() { note("Ring"); }
@@ -362,6 +367,52 @@ TEST_F(Lifecycle, DestroyingAComponentKeepsItsObject) {
     EXPECT_EQ(Recorder::of("A")[Recorder::of("A").size() - 2], "OnDisable@2");
     world.step();
     EXPECT_EQ(Recorder::of("A").back(), "OnDestroy@2") << "no callbacks after destruction";
+}
+
+// Everything destroyed in one frame goes in one batch: a child listed before its parent, a
+// parent before its child and an object listed twice each get their callbacks once, their routines
+// stop and their delayed calls are dropped, while the survivors keep theirs.
+TEST_F(Lifecycle, ObjectsDestroyedTogetherGoInOneBatch) {
+    auto phased = [&](const std::string& name, GameObject* parent = nullptr) {
+        auto* r = world.object(name, parent)->addComponent<PhasedRecorder>();
+        return r;
+    };
+    PhasedRecorder* a = phased("A");
+    PhasedRecorder* a1 = phased("A1", a->gameObject());
+    PhasedRecorder* b = phased("B");
+    PhasedRecorder* b1 = phased("B1", b->gameObject());
+    PhasedRecorder* keep = phased("Keep");
+    PhasedRecorder* keepChild = phased("KeepChild", keep->gameObject());
+    world.step();
+    for (PhasedRecorder* r : {a, a1, b, b1, keep, keepChild}) {
+        r->startCoroutine(r->WaitThreeFrames());
+        r->invoke(&PhasedRecorder::Ring, 0.05);
+    }
+    Destroy(a1->gameObject());
+    Destroy(a->gameObject());
+    Destroy(b->gameObject());
+    Destroy(b1->gameObject());
+    Destroy(b->gameObject());
+    Destroy(keepChild->gameObject());
+    world.step(5);
+    for (const char* gone : {"A", "A1", "B", "B1", "KeepChild"}) {
+        SCOPED_TRACE(gone);
+        Lines lines = Recorder::of(gone);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "OnDisable@2"), 1);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "OnDestroy@2"), 1);
+        EXPECT_EQ(lines.back(), "OnDestroy@2") << "no routine or delayed call after destruction";
+    }
+    Lines kept = Recorder::of("Keep");
+    auto has = [&](const std::string& prefix) {
+        return std::any_of(kept.begin(), kept.end(),
+                           [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_TRUE(has("Routine@")) << "the survivor's routine ran on";
+    EXPECT_TRUE(has("Ring@")) << "the survivor's delayed call came";
+    ASSERT_EQ(world.runtime.roots().size(), 1u);
+    EXPECT_EQ(world.runtime.roots()[0], keep->gameObject());
+    EXPECT_TRUE(keep->transform().children().empty());
+    EXPECT_EQ(world.runtime.runningRoutineCount(), 0u);
 }
 
 TEST_F(Lifecycle, EveryCallbackOnceAtTeardown) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@ namespace nh {
 namespace {
 
 std::string str(const Vec3& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    char text[128];
+    std::snprintf(text, sizeof text, "(%f, %f, %f)", v.x, v.y, v.z);
+    return text;
 }
 ::testing::AssertionResult near(const Vec3& got, const Vec3& want, float tol = 1e-5f) {
     if (glm::length(got - want) <= tol) return ::testing::AssertionSuccess();

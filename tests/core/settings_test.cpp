@@ -47,6 +47,13 @@ std::string sealed(const std::string& body, const std::string& header = "nightho
 }
 
 // A fresh folder per test, and a recorder of the warnings the settings log.
+// A numbered key ("k0", "k1"...).
+std::string key(char prefix, size_t i) {
+    std::string k(1, prefix);
+    k += std::to_string(i);
+    return k;
+}
+
 class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -111,11 +118,11 @@ TEST_F(SettingsFileTest, IntsRoundTripAtTheLimits) {
     const std::vector<int> values = {0, 1, -1, std::numeric_limits<int>::max(),
                                      std::numeric_limits<int>::min()};
     Settings out(file);
-    for (size_t i = 0; i < values.size(); ++i) out.setInt("k" + std::to_string(i), values[i]);
+    for (size_t i = 0; i < values.size(); ++i) out.setInt(key('k', i), values[i]);
     ASSERT_TRUE(out.save());
     Settings in(file);
     ASSERT_TRUE(in.load());
-    for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(in.getInt("k" + std::to_string(i), 7), values[i]);
+    for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(in.getInt(key('k', i), 7), values[i]);
 }
 
 TEST_F(SettingsFileTest, FloatsRoundTripBitForBit) {
@@ -134,14 +141,14 @@ TEST_F(SettingsFileTest, FloatsRoundTripBitForBit) {
         -std::numeric_limits<float>::infinity(),
     };
     Settings out(file);
-    for (size_t i = 0; i < values.size(); ++i) out.setFloat("f" + std::to_string(i), values[i]);
+    for (size_t i = 0; i < values.size(); ++i) out.setFloat(key('f', i), values[i]);
     out.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
     ASSERT_TRUE(out.save());
 
     Settings in(file);
     ASSERT_TRUE(in.load());
     for (size_t i = 0; i < values.size(); ++i) {
-        float got = in.getFloat("f" + std::to_string(i), 42.0f);
+        float got = in.getFloat(key('f', i), 42.0f);
         uint32_t want, have;
         std::memcpy(&want, &values[i], 4);
         std::memcpy(&have, &got, 4);
@@ -393,8 +400,9 @@ TEST_F(SettingsFileTest, SpecialFilesAreLeftAloneAndSettingsStayInMemory) {
         Settings s(path);
         EXPECT_FALSE(s.load()) << path;
         ASSERT_EQ(warnings.size(), 1u) << path;
-        EXPECT_EQ(warnings[0], std::string("settings: ").append(path).append(
-                                   " is not a regular file; the settings stay in memory only"));
+        EXPECT_EQ(warnings[0], std::string("settings: ")
+                                   .append(path)
+                                   .append(" is not a regular file; the settings stay in memory only"));
         s.setInt("MusicOn", 1);
         EXPECT_TRUE(s.save()) << path;
         EXPECT_EQ(s.getInt("MusicOn", 0), 1);

@@ -49,7 +49,8 @@ def slab(name, template, x, z, y, hole=None):
 def wall(name, template, along, span, across, y, openings=()):
     """A wall running along "x" or "z" over span, its thickness over across, from y[0] to y[1].
 
-    openings: (start, end, height) doorways, from the wall's foot; a lintel closes them above.
+    openings: (start, end, height) doorways, from the wall's foot, or (start, end, top, sill)
+    windows; a lintel closes them above and a sill below.
     """
     pieces = []
 
@@ -63,12 +64,71 @@ def wall(name, template, along, span, across, y, openings=()):
         pieces.append(block(name + suffix, template, lo, hi))
 
     at = span[0]
-    for i, (o0, o1, height) in enumerate(sorted(openings)):
+    for i, opening in enumerate(sorted(openings)):
+        o0, o1, height = opening[:3]
+        sill = opening[3] if len(opening) > 3 else 0.0
         piece(f"_{i}", at, o0, y[0], y[1])
+        piece(f"_Sill{i}", o0, o1, y[0], y[0] + sill)
         piece(f"_Lintel{i}", o0, o1, y[0] + height, y[1])
         at = o1
     piece("_End" if openings else "", at, span[1], y[0], y[1])
     return pieces
+
+
+def slab_holes(name, template, x, z, y, holes=()):
+    """A floor slab over x by z leaving out every rectangle (x0, x1, z0, z1) of holes.
+
+    Cut into strips along x at the holes' edges, each strip into runs along z between them.
+    """
+    cuts = sorted({x[0], x[1]} | {c for h in holes for c in (h[0], h[1]) if x[0] < c < x[1]})
+    out = []
+    for i, (a, b) in enumerate(zip(cuts, cuts[1:])):
+        if b - a < 1e-6:
+            continue
+        blocked = sorted((max(h[2], z[0]), min(h[3], z[1])) for h in holes
+                         if h[0] < b - 1e-6 and h[1] > a + 1e-6 and h[2] < z[1] and h[3] > z[0])
+        at = z[0]
+        runs = []
+        for b0, b1 in blocked:
+            if b0 > at + 1e-6:
+                runs.append((at, b0))
+            at = max(at, b1)
+        if z[1] > at + 1e-6:
+            runs.append((at, z[1]))
+        for j, (c, d) in enumerate(runs):
+            suffix = "" if len(cuts) == 2 and len(runs) == 1 else f"_{i}{chr(65 + j)}"
+            out.append(block(name + suffix, template, (a, y[0], c), (b, y[1], d)))
+    return out
+
+
+def marker(name, position, rotation=None, children=None):
+    """An empty scene object: a spot that another part of the game places things at or watches."""
+    o = {"name": name, "position": vec(*position)}
+    if rotation is not None:
+        o["rotation"] = vec(*rotation)
+    if children:
+        o["children"] = children
+    return o
+
+
+def ladder(name, foot, height, facing_y, material="LadderMetal"):
+    """A climbable ladder from foot (x, y, z) up height metres; the climber faces facing_y degrees.
+
+    Its thin box on the ladder layer is what the player's rays find; the rails and rungs are looks.
+    """
+    width, depth = 0.8, 0.1
+    children = [
+        {"name": side, "layer": 8, "position": vec(x, 0, 0), "scale": vec(0.06, height, 0.08),
+         "components": [renderer("Cube", material, static=True)]}
+        for side, x in (("RailL", -0.36), ("RailR", 0.36))
+    ]
+    for i in range(int((height - 0.2) / 0.3)):
+        children.append({"name": f"Rung{i + 1}", "layer": 8, "position": vec(0, -height / 2 + 0.25 + i * 0.3, 0),
+                         "scale": vec(0.66, 0.04, 0.04),
+                         "components": [renderer("Cube", material, static=True)]})
+    return {"name": name, "layer": 8, "position": vec(foot[0], foot[1] + height / 2, foot[2]),
+            "rotation": vec(0, facing_y, 0), "components": [box_collider((width, height, depth))],
+            "children": children}
 
 
 def outer_wall(name, along, span, outside, inside, y, openings=()):

@@ -1,12 +1,13 @@
 """The game subsystems' scene content, one module each, placed after the house and the player.
 
 A module lists its root objects in objects() and may add template files in templates(); add it
-to MODULES below.
+to MODULES below. A module may also give pieces of the HUD canvas (hud()), of the on-screen
+controls that blocking hides (main_controls()), and fields of PlayerControl (player_fields()).
 """
 
 import importlib
 
-MODULES = ["menu", "openables", "items"]
+MODULES = ["menu", "openables", "items", "flow", "enemies"]
 
 
 def _modules():
@@ -26,3 +27,23 @@ def templates():
         if hasattr(m, "templates"):
             out.update(m.templates())
     return out
+
+
+def _gather(hook, empty):
+    out = empty
+    for m in _modules():
+        if hasattr(m, hook):
+            out = out + getattr(m, hook)() if isinstance(out, list) else {**out, **getattr(m, hook)()}
+    return out
+
+
+def hud():
+    return _gather("hud", [])
+
+
+def main_controls():
+    return _gather("main_controls", [])
+
+
+def player_fields():
+    return _gather("player_fields", {})

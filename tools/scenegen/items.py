@@ -7,31 +7,38 @@ own item's hints, and their markers stand beside them, not under them.
 """
 
 from scenegen.common import box_collider, group, renderer, vec
+from scenegen.house_plan import BASEMENT, GROUND, UPPER
+from scenegen.markers import marker
 
 # Where things lie: the centre of the thing's box, in the house's coordinates.
+_phone = marker("smartphoneDrawer")
 MARK = {
-    "fuse1": (1.7, 1.57, 4.62),        # in the kitchen's wall cupboard
-    "fuse2": (-2.4, 1.68, 1.5),        # on top of the living room cabinet
-    "fuse3": (-1.2, -4.22, -4.2),      # on the basement workbench
-    "fuse4": (-4.8, 3.31, -2.05),      # in the toy chest
-    "jerrycan1": (4.6, 0.2, -4.3),     # kitchen corner
-    "jerrycan2": (-3.0, -5.0, -4.4),   # basement
-    "jerrycan3": (8.6, 0.2, -3.0),     # by the shed
-    "jerrycan4": (-5.0, 3.4, 2.6),     # upper corridor
-    "jerrycan5": (-7.5, 0.2, -9.0),    # garden, by the hedge
-    "padlockKey": (2.0, 0.7, 4.35),    # in the kitchen drawer
-    "crowbar": (-3.5, -4.44, 4.6),     # on the tool cabinet's shelf
-    "smartphone": (3.97, 3.65, -4.3),  # in the east nightstand's top drawer
-    "diary": (-1.5, 0.765, 3.0),       # living room table
-    "vase": (-0.9, 0.86, 3.1),
-    "torch": (2.5, 0.79, -3.0),        # kitchen table
-    "jarPills": (-1.0, -3.32, 4.55),   # basement shelf
-    "jarSpot": (3.7, 0.91, 4.5),       # kitchen counter
-    "carBomb": (-0.9, -4.21, -4.25),   # basement workbench
-    "bombSpot": (8.0, 0.01, -8.0),     # the drive, where the car stands
-    "teddy": (-4.8, 3.85, -3.6),       # on the west bed
-    "teddySpotBed": (2.8, 3.78, -4.2),   # the pillow of the east bed
-    "teddySpotChest": (-4.8, 3.66, -2.05),  # on the toy chest's lid
+    "fuse1": (4.1, GROUND + 1.57, 11.42),      # in the kitchen's wall cupboard
+    "fuse2": (-8.55, GROUND + 0.96, -0.3),     # on the hall chest
+    "fuse3": (8.5, GROUND + 0.96, -2.0),       # on the garage workbench
+    "fuse4": (1.7, UPPER + 0.11, -4.35),       # in the guest room's trunk
+    "jerrycan1": tuple(marker("jerryCan1")[:1]) + (BASEMENT + 0.2, marker("jerryCan1")[2]),
+    # Against the east wall, out of the way into the east storage room.
+    "jerrycan2": (marker("jerryCan2")[0] + 0.55, BASEMENT + 0.2, marker("jerryCan2")[2]),
+    "jerrycan3": (4.9, GROUND + 0.2, -4.2),    # by the generator
+    "jerrycan4": (-15.5, GROUND + 0.2, -11.5), # the front yard, by the fence
+    "jerrycan5": (-1.2, GROUND + 0.2, -4.3),   # the utility room
+    "padlockKey": (4.4, GROUND + 0.7, 11.12),  # in the kitchen drawer
+    "crowbar": (-8.4, BASEMENT + 0.77, 0.6),   # on the tool cabinet's shelf
+    "smartphone": (_phone[0], _phone[1] + 0.02, 11.15),  # in the parents' nightstand drawer
+    "diary": (marker("book")[0], marker("book")[1] + 0.015, marker("book")[2]),
+    "vase": (0.7, GROUND + 0.87, 8.4),         # dining table
+    "torch": (5.8, GROUND + 0.785, 8.2),       # kitchen table
+    "jarPills": (4.7, GROUND + 1.6, 11.42),    # in the kitchen's wall cupboard
+    "jarSpot": marker("pillJarSpot"),
+    "carBomb": (-5.5, BASEMENT + 0.97, -4.2),  # the workshop bench
+    "bombSpot": (marker("bombSpot")[0], GROUND + 0.01, marker("bombSpot")[2]),
+    "bombArmed": (marker("bombSpot")[0], GROUND + 0.1, marker("bombSpot")[2] + 0.4),
+    "teddy": (0.3, UPPER + 0.63, 11.0),        # on the kids' bed
+    "teddySpotArmchair": (-2.95, GROUND + 0.51, 10.2),
+    "teddySpotDresser": (-2.8, UPPER + 0.91, 6.35),
+    "teddyWhisper": (-2.95, GROUND + 1.0, 10.7),
+    "teddyCandle": (-2.4, UPPER + 0.96, 6.35),
     "handovers": (0.0, -20.0, 0.0),    # out of the way until the keypad or the bell hands them over
 }
 
@@ -99,7 +106,7 @@ def spot(name, at, size, marker=None):
     }
 
 
-def marker(name, at, children):
+def marker_object(name, at, children):
     return {"name": name, "active": False, "position": vec(*at), "children": children}
 
 
@@ -110,53 +117,50 @@ def objects():
     cans = [item(f"Jerrycan{i}", "Take", "Metal", m[f"jerrycan{i}"], (0.3, 0.4, 0.18), jerrycan_look)
             for i in range(1, 6)]
     ground = group("GroundFloor", [
-        fuses[0], fuses[1], cans[0],
+        fuses[0], fuses[1], fuses[2], cans[2], cans[3], cans[4],
         item("PadlockKey", "Take", "Small", m["padlockKey"], (0.13, 0.02, 0.05), key_look,
              inside="/Openables/Kitchen/KitchenDrawerRunners/KitchenDrawer"),
         item("Diary", "Book", "Standard", m["diary"], (0.17, 0.03, 0.23), plain("DiaryLeather")),
         item("Vase", "Standard", "Ceramic", m["vase"], (0.14, 0.22, 0.14), plain("FuseCeramic", "Cylinder")),
         item("Torch", "Equip", "Metal", m["torch"], (0.2, 0.05, 0.05), plain("SteelDark", "Cylinder")),
-        # Stood on the counter, it takes the place of the old medicine.
-        spot("JarSpot", m["jarSpot"], (0.25, 0.02, 0.25)),
+        item("JarPills", "Carry", "Glass", m["jarPills"], (0.12, 0.16, 0.12), plain("ItemGlass", "Cylinder"),
+             hints=["/Items/UpperFloor/JarSpot"]),
+        spot("TeddySpotArmchair", m["teddySpotArmchair"], (0.3, 0.02, 0.3), "/Items/GroundFloor/TeddyWhisper"),
+        marker_object("TeddyWhisper", m["teddyWhisper"], [
+            {"name": "Voice", "components": [{"type": "AudioSource", "fields": {
+                "clip": "shhhhh", "playOnAwake": True, "spatialBlend": 1, "minDistance": 1, "maxDistance": 8}}]}]),
+        # On the floor at the car's front, the bomb's spot; a red light shows once it is set.
+        spot("BombSpot", m["bombSpot"], (0.6, 0.02, 0.6), "/Items/GroundFloor/BombArmed"),
+        marker_object("BombArmed", m["bombArmed"], [
+            cube("BombLight", (0.05, 0.05, 0.05), mesh="Sphere", name="Light"),
+            {"name": "Glow", "components": [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.1, 0.05, 1],
+                                                                          "intensity": 0.6, "range": 2}}]}]),
     ])
     basement = group("Basement", [
-        fuses[2], cans[1],
-        item("Crowbar", "Take", "Metal", m["crowbar"], (0.7, 0.04, 0.04), plain("ItemRed", "Cylinder")),
-        item("JarPills", "Carry", "Glass", m["jarPills"], (0.12, 0.16, 0.12), plain("ItemGlass", "Cylinder"),
-             hints=["/Items/GroundFloor/JarSpot"]),
+        cans[0], cans[1],
+        item("Crowbar", "Take", "Metal", m["crowbar"], (0.04, 0.04, 0.7), plain("ItemRed", "Cylinder")),
         item("CarBomb", "Carry", "Metal", m["carBomb"], (0.3, 0.14, 0.2), bomb_look,
-             hints=["/Items/Garden/BombSpot"]),
+             hints=["/Items/GroundFloor/BombSpot"]),
     ])
     upper = group("UpperFloor", [
-        fuses[3], cans[3],
+        fuses[3],
         item("smartphone", "Take", "Small", m["smartphone"], (0.08, 0.012, 0.15), plain("KeypadPlastic"),
-             inside="/Openables/EastBedroom/NightstandEast/PhoneDrawerRunners/PhoneDrawer"),
+             inside="/Openables/ParentsRoom/Nightstand/PhoneDrawerRunners/PhoneDrawer"),
+        # The new jar goes where the old medicine stood, in the bathroom cabinet.
+        spot("JarSpot", m["jarSpot"], (0.16, 0.02, 0.16)),
         item("Teddy", "Carry", "Standard", m["teddy"], (0.22, 0.36, 0.16), teddy_look, view=0.7,
-             hints=["/Items/UpperFloor/TeddySpotBed", "/Items/UpperFloor/TeddySpotChest"]),
-        spot("TeddySpotBed", m["teddySpotBed"], (0.3, 0.02, 0.3), "/Items/UpperFloor/TeddyCandle"),
-        spot("TeddySpotChest", m["teddySpotChest"], (0.3, 0.02, 0.3), "/Items/UpperFloor/TeddyWhisper"),
-        # What answers the teddy put down: a candle on the nightstand, a whisper by the chest.
-        marker("TeddyCandle", (3.85, 3.86, -4.4), [
+             hints=["/Items/UpperFloor/TeddySpotDresser", "/Items/GroundFloor/TeddySpotArmchair"]),
+        spot("TeddySpotDresser", m["teddySpotDresser"], (0.3, 0.02, 0.3), "/Items/UpperFloor/TeddyCandle"),
+        marker_object("TeddyCandle", m["teddyCandle"], [
             cube("Lampshade", (0.05, 0.12, 0.05), mesh="Cylinder", name="Wax"),
             {"name": "Flame", "position": vec(0, 0.09, 0),
              "components": [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.6, 0.25, 1],
                                                          "intensity": 0.9, "range": 3}}],
              "children": [cube("CandleFlame", (0.02, 0.04, 0.02), mesh="Sphere", name="Glow")]}]),
-        marker("TeddyWhisper", (-4.8, 3.9, -1.6), [
-            {"name": "Voice", "components": [{"type": "AudioSource", "fields": {
-                "clip": "shhhhh", "playOnAwake": True, "spatialBlend": 1, "minDistance": 1, "maxDistance": 8}}]}]),
-    ])
-    garden = group("Garden", [
-        cans[2], cans[4],
-        spot("BombSpot", m["bombSpot"], (0.6, 0.02, 0.6), "/Items/Garden/BombArmed"),
-        marker("BombArmed", (8.0, 0.2, -7.4), [
-            cube("BombLight", (0.05, 0.05, 0.05), mesh="Sphere", name="Light"),
-            {"name": "Glow", "components": [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.1, 0.05, 1],
-                                                                          "intensity": 0.6, "range": 2}}]}]),
     ])
     # Inactive: only the keypad and the doorbell bring them into the inventory.
     handovers = group("Handovers", [
         dict(item("FrontDoorKey", "Take", "Small", m["handovers"], (0.13, 0.02, 0.05), key_look), active=False),
-        dict(item("SideDoorKey", "Take", "Small", m["handovers"], (0.13, 0.02, 0.05), key_look), active=False),
+        dict(item("KitchenDoorKey", "Take", "Small", m["handovers"], (0.13, 0.02, 0.05), key_look), active=False),
     ])
-    return [group("Items", [ground, basement, upper, garden, handovers])]
+    return [group("Items", [ground, basement, upper, handovers])]

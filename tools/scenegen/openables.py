@@ -8,33 +8,52 @@ stands on is the side the leaf's right axis points to, and it swings away from t
 """
 
 from scenegen.common import box_collider, group, label_button, call, rect, image, text, ui, renderer, vec
+from scenegen.house_plan import BASEMENT, GROUND, UPPER, WALL
+from scenegen.markers import marker, rotation
 
-# The house's spots: hinge positions and facings, furniture tops, wall faces.
+# The house's spots, from its named markers: hinge positions and facings, furniture fronts.
+_W = 1.36  # a leaf in a 1.4 m doorway
+
+
+def _across_x(name):
+    """A doorway in a wall along x: the hinge at its west edge, the leaf across it eastwards."""
+    x, y, z = marker(name)
+    return {"hinge": (x - _W / 2, y, z), "yaw": 90, "width": _W}
+
+
+def _across_z(name, wall_x=None):
+    """A doorway in a wall along z: the hinge at its south edge, the leaf across it northwards."""
+    x, y, z = marker(name)
+    return {"hinge": (x if wall_x is None else wall_x, y, z - _W / 2), "yaw": 0, "width": _W}
+
+
 MARK = {
-    # Hinged doors: the hinge at the doorway's edge, the yaw that puts the leaf across it.
-    "frontDoor": {"hinge": (-2.98, 0.0, -4.9), "yaw": 90, "width": 1.16},
-    "sideDoor": {"hinge": (5.9, 0.0, -3.98), "yaw": 0, "width": 1.16},
-    "kitchenDoor": {"hinge": (0.0, 0.0, -2.18), "yaw": 0, "width": 1.16},
-    "westBedroomDoor": {"hinge": (-3.18, 3.2, 0.9), "yaw": 90, "width": 1.16},
-    "eastBedroomDoor": {"hinge": (1.82, 3.2, 0.9), "yaw": 90, "width": 1.16},
-    # The bolt on the corridor side of the west bedroom door's frame.
-    "bolt": (-1.93, 4.35, 1.04),
-    # The kitchen's wall cupboard over the counter, its back on the north wall.
-    "wallCupboard": {"x": (1.4, 2.6), "y": (1.5, 2.2), "z": (4.44, 4.8)},
-    # The drawer in the kitchen counter's front.
-    "kitchenDrawer": {"at": (2.0, 0.75, 4.4), "front": 4.2},
-    # The nightstand by the east bed, its front facing north.
-    "nightstandEast": {"x": (3.7, 4.25), "floor": 3.2, "z": (-4.6, -4.1)},
-    # The toy chest at the foot of the west bed, its front facing north.
-    "toyChest": {"x": (-5.2, -4.4), "floor": 3.2, "z": (-2.3, -1.8)},
-    # The tool cabinet in the basement, its back on the north wall.
-    "toolCabinet": {"x": (-4.0, -3.0), "floor": -5.2, "z": (4.4, 4.8)},
-    # The keypad on the inner face of the front wall, beside the front door.
-    "keyPad": (-1.45, 1.4, -4.77),
-    # The doorbell on the outer face of the east wall, beside the side door.
-    "doorBell": (6.01, 1.45, -2.5),
-    # The light switch on the living room side of the partition, by the kitchen door.
-    "lightSwitch": (-0.11, 1.3, -2.5),
+    # The front door stands in the middle of the west wall (its marker is the wall's outer line).
+    "frontDoor": _across_z("frontDoor", marker("frontDoor")[0] + WALL / 2),
+    "kitchenDoor": dict(_across_x("kitchenDoor"), hinge=(marker("kitchenDoor")[0] - _W / 2, GROUND,
+                                                          marker("kitchenDoor")[2] - WALL / 2)),
+    "cellarDoor": _across_x("cellarDoor"),
+    "utilityDoor": _across_x("utilityDoor"),
+    "parentsDoor": _across_x("parentsDoor"),
+    "studyDoor": _across_x("studyDoor"),
+    "bathroomDoor": _across_x("bathroomDoor"),
+    "guestRoomDoor": _across_x("guestRoomDoor"),
+    "boxRoomDoor": _across_z("boxRoomDoor"),
+    # The bolt on the corridor side of the study door's frame.
+    "bolt": (marker("studyDoor")[0] + 0.85, UPPER + 1.15, marker("studyDoor")[2] - WALL / 2 - 0.02),
+    # The kitchen's wall cupboard over the north counter, its back on the north wall.
+    "wallCupboard": {"x": (3.8, 5.0), "y": (GROUND + 1.5, GROUND + 2.2), "z": (11.26, 11.6)},
+    # The drawer in the north counter's front (the counter's face is at z 11.0).
+    "kitchenDrawer": {"at": (4.4, GROUND + 0.75, 11.19), "front": 11.0},
+    # The parents' nightstand (the house's own block, its face at z 11.0): two drawers in it.
+    "smartphoneDrawer": (marker("smartphoneDrawer")[0], marker("smartphoneDrawer")[1], 11.18),
+    "lowDrawer": (marker("smartphoneDrawer")[0], UPPER + 0.2, 11.18),
+    # A trunk against the guest room's south wall, its front facing north.
+    "toyChest": {"x": (1.3, 2.1), "floor": UPPER, "z": (-4.6, -4.1)},
+    # The tool cabinet on the workshop's west wall, facing east.
+    "toolCabinet": {"at": (-8.6, BASEMENT, 0.6), "yaw": -90},
+    "keyPad": marker("keyPad"),
+    "doorBell": marker("doorBell"),
 }
 
 DOOR_SOUNDS = {"unlockSound": "doorUnlocked", "lockedSound": "doorLocked", "ajarSound": "doorAjar",
@@ -76,7 +95,7 @@ def furniture(name, lo, hi):
 # ---- hinged doors
 
 
-def hinged_door(name, mark, locked_with=None, required_open=None, height=2.45):
+def hinged_door(name, mark, locked_with=None, required_open=None, height=2.25):
     """A Vertical door: the leaf, its two knobs, swinging about its hinge."""
     w = mark["width"]
     fields = dict(DOOR_SOUNDS)
@@ -148,10 +167,11 @@ def wall_cupboard(m):
 
 
 def tool_cabinet(m):
-    """A tall cabinet in the basement, its door held shut by a padlock."""
-    x0, x1 = m["x"]
-    z0, z1 = m["z"]
-    y0 = m["floor"]
+    """A tall cabinet in the basement, its door held shut by a padlock. Built facing -z round its
+    own origin, then turned to face the room."""
+    x0, x1 = -0.5, 0.5
+    z0, z1 = -0.4, 0.0
+    y0 = 0.0
     y1 = y0 + 1.6
     t = 0.03
     body = [
@@ -191,7 +211,8 @@ def tool_cabinet(m):
             ]},
         ],
     }
-    return group("ToolCabinet", body + [door, blocker, padlock])
+    return group("ToolCabinet", body + [door, blocker, padlock], position=vec(*m["at"]),
+                 rotation=vec(0, m["yaw"], 0))
 
 
 def toy_chest(m):
@@ -252,23 +273,19 @@ def drawer(name, at, travel, facing, size=(0.5, 0.15, 0.42), **fields):
     return {"name": name + "Runners", "components": [source()], "children": [piece]}
 
 
-def nightstand(m):
-    x0, x1 = m["x"]
-    z0, z1 = m["z"]
-    y0 = m["floor"]
-    xc = (x0 + x1) / 2
-    body = furniture("Nightstand", (x0, y0, z0), (x1, y0 + 0.62, z1 - 0.02))
-    top = drawer("PhoneDrawer", (xc, y0 + 0.46, z1 - 0.2), 0.3, "+z", (0.48, 0.14, 0.38))
-    # The lower drawer wakes something the first time it comes out.
-    low = drawer("LowDrawer", (xc, y0 + 0.22, z1 - 0.2), 0.3, "+z", (0.48, 0.2, 0.38),
-                 enableOnUse="/Openables/EastBedroom/NightstandEast/LowDrawerRunners/LowDrawer/DollHead")
+def nightstand():
+    """Two drawers in the parents' nightstand: the phone in the top one; the lower one wakes
+    something the first time it comes out."""
+    top = drawer("PhoneDrawer", MARK["smartphoneDrawer"], 0.3, "-z", (0.5, 0.14, 0.38))
+    low = drawer("LowDrawer", MARK["lowDrawer"], 0.3, "-z", (0.5, 0.2, 0.38),
+                 enableOnUse="/Openables/ParentsRoom/Nightstand/LowDrawerRunners/LowDrawer/DollHead")
     low["children"][0]["children"].append({
         "name": "DollHead", "active": False, "position": vec(0.05, 0.0, 0.0), "children": [
             visual("Head", (0, 0, 0), (0.1, 0.11, 0.1), "Sphere", "DollPorcelain"),
-            visual("EyeL", (-0.022, 0.01, 0.045), (0.018, 0.018, 0.01), "Sphere", "DollEye"),
-            visual("EyeR", (0.022, 0.01, 0.045), (0.018, 0.018, 0.01), "Sphere", "DollEye"),
+            visual("EyeL", (-0.022, 0.01, -0.045), (0.018, 0.018, 0.01), "Sphere", "DollEye"),
+            visual("EyeR", (0.022, 0.01, -0.045), (0.018, 0.018, 0.01), "Sphere", "DollEye"),
         ]})
-    return group("NightstandEast", [body, top, low])
+    return group("Nightstand", [top, low])
 
 
 def bolt(at):
@@ -293,11 +310,13 @@ def bolt(at):
 # ---- buttons: the light switch, the keypad and the doorbell
 
 
-def wall_button(name, at, size, sound, extra=(), facing_x=False, material="KeypadPlastic", children=()):
+def wall_button(name, at, size, sound, extra=(), yaw=0, material="KeypadPlastic", children=()):
+    """Built facing -z; `yaw` turns it to face the room."""
     return {
         "name": name,
         "tag": "Interact",
         "position": vec(*at),
+        "rotation": vec(0, yaw, 0),
         "components": [box_collider(size), source(), interact("Button", openSound=sound)] + list(extra),
         "children": [visual("Plate", (0, 0, 0), size, material=material, static=True)] + list(children),
     }
@@ -310,20 +329,23 @@ def keypad_in_world(at):
         keys.append(visual(f"Key{i}", (-0.04 + 0.04 * c, 0.05 - 0.035 * r, -0.022), (0.03, 0.025, 0.008),
                            material="KeypadKey", static=True))
     keys.append(visual("Screen", (0, 0.095, -0.022), (0.11, 0.03, 0.006), material="KeypadGlow", static=True))
-    return wall_button("KeyPad", at, (0.16, 0.26, 0.04), "keypadBeep", [{"type": "KeyPadInteract"}], children=keys)
+    return wall_button("KeyPad", at, (0.16, 0.26, 0.04), "keypadBeep", [{"type": "KeyPadInteract"}],
+                       rotation("keyPad")[1], children=keys)
 
 
 def door_bell(at):
-    return wall_button("DoorBell", at, (0.02, 0.1, 0.07), "doorBell", [{"type": "DoorBell", "fields": {
-        "targetScript": "/Items/Handovers/SideDoorKey",
-        "doorToOpen": "/Openables/GroundFloor/SideDoorHinge/SideDoor"}}],
-        material="Brass", children=[visual("Push", (0.012, 0, 0), (0.012, 0.03, 0.03), "Sphere", "KeypadGlow", True)])
+    # Rung at the front door, it lets the player in at the back: the kitchen door opens.
+    return wall_button("DoorBell", at, (0.07, 0.1, 0.02), "doorBell", [{"type": "DoorBell", "fields": {
+        "targetScript": "/Items/Handovers/KitchenDoorKey",
+        "doorToOpen": "/Openables/GroundFloor/KitchenDoorHinge/KitchenDoor"}}],
+        rotation("doorBell")[1], material="Brass",
+        children=[visual("Push", (0, 0, -0.012), (0.03, 0.03, 0.012), "Sphere", "KeypadGlow", True)])
 
 
 def keypad_panel():
     """The on-screen keypad: the entry, digits, delete, OK and the close button that always lets
     the player out again."""
-    panel_path = "/KeyPadCanvas/KeyPadPanel"
+    panel_path = "/Canvas/KeyPadPanel"
     digits = []
     for i, d in enumerate("123456789"):
         r, c = divmod(i, 3)
@@ -352,35 +374,28 @@ def keypad_panel():
 def objects():
     ground = group("GroundFloor", [
         hinged_door("FrontDoor", MARK["frontDoor"], locked_with="/Items/Handovers/FrontDoorKey"),
-        hinged_door("SideDoor", MARK["sideDoor"], locked_with="/Items/Handovers/SideDoorKey"),
-        hinged_door("KitchenDoor", MARK["kitchenDoor"]),
+        hinged_door("KitchenDoor", MARK["kitchenDoor"], locked_with="/Items/Handovers/KitchenDoorKey"),
+        hinged_door("CellarDoor", MARK["cellarDoor"]),
+        hinged_door("UtilityDoor", MARK["utilityDoor"]),
         keypad_in_world(MARK["keyPad"]),
         door_bell(MARK["doorBell"]),
-        wall_button("LightSwitch", MARK["lightSwitch"], (0.02, 0.12, 0.08), "buttonPress", material="Paper"),
     ])
     kd = MARK["kitchenDrawer"]
     kitchen = group("Kitchen", [wall_cupboard(MARK["wallCupboard"]), drawer("KitchenDrawer", kd["at"], 0.35, "-z")])
     upper = group("UpperFloor", [
-        hinged_door("WestBedroomDoor", MARK["westBedroomDoor"],
-                    required_open=["/Openables/UpperFloor/BoltMount/Bolt"]),
-        # The crowbar forces it.
-        hinged_door("EastBedroomDoor", MARK["eastBedroomDoor"], locked_with="/Items/Basement/Crowbar"),
+        # The crowbar forces the parents' door; the study is bolted from the corridor.
+        hinged_door("ParentsDoor", MARK["parentsDoor"], locked_with="/Items/Basement/Crowbar"),
+        hinged_door("StudyDoor", MARK["studyDoor"], required_open=["/Openables/UpperFloor/BoltMount/Bolt"]),
+        hinged_door("BathroomDoor", MARK["bathroomDoor"]),
+        hinged_door("GuestRoomDoor", MARK["guestRoomDoor"]),
+        hinged_door("BoxRoomDoor", MARK["boxRoomDoor"]),
     ] + bolt(MARK["bolt"]))
-    west = group("WestBedroom", [toy_chest(MARK["toyChest"])])
-    east = group("EastBedroom", [nightstand(MARK["nightstandEast"])])
+    guest = group("GuestRoom", [toy_chest(MARK["toyChest"])])
+    parents = group("ParentsRoom", [nightstand()])
     basement = group("Basement", [tool_cabinet(MARK["toolCabinet"])])
-    return [group("Openables", [ground, kitchen, upper, west, east, basement]), keypad_canvas()]
+    return [group("Openables", [ground, kitchen, upper, guest, parents, basement])]
 
 
-def keypad_canvas():
-    """A canvas of its own over the game's, so the panel covers the controls it replaces."""
-    return {
-        "name": "KeyPadCanvas",
-        "components": [
-            {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 10}},
-            {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
-                                                "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}},
-            {"type": "CanvasRaycaster"},
-        ],
-        "children": [keypad_panel()],
-    }
+def hud():
+    """The keypad panel on the HUD canvas, under the screen fader's canvas like the rest of it."""
+    return [keypad_panel()]

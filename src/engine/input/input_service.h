@@ -59,6 +59,8 @@ public:
 
     // ---- the SDL pump (sdl_input.cpp)
     void handleSdlEvent(const SDL_Event& e);
+    // An event as Window::pumpEvents hands it on, so callers need no SDL header.
+    void handleWindowEvent(const void* sdlEvent);
     // The window's size in points, when it differs from its drawable size in pixels.
     void setWindowSize(int w, int h);
 

@@ -79,6 +79,10 @@ Vec2 screenSize() {
 
 } // namespace
 
+void InputService::handleWindowEvent(const void* sdlEvent) {
+    handleSdlEvent(*static_cast<const SDL_Event*>(sdlEvent));
+}
+
 void InputService::handleSdlEvent(const SDL_Event& e) {
     SdlState& s = *sdl_;
     auto fingerPx = [](const SDL_TouchFingerEvent& f) { return Vec2(f.x, 1.0f - f.y) * screenSize(); };

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -35,8 +36,9 @@ class Writer {
 public:
     std::vector<uint8_t> out;
     template <class T> void value(const T& v) {
+        // Byte by byte: GCC 12 misreads a range insert into a fresh vector as an overflow.
         auto* p = reinterpret_cast<const uint8_t*>(&v);
-        out.insert(out.end(), p, p + sizeof(v));
+        std::copy(p, p + sizeof(v), std::back_inserter(out));
     }
     void bytes(const std::vector<uint8_t>& b) { out.insert(out.end(), b.begin(), b.end()); }
 };

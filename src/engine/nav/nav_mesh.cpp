@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 
 #include <cfloat>
+#include <cstdint>
 #include <cstring>
 
 #include "core/log.h"
@@ -107,8 +108,11 @@ std::unique_ptr<NavMesh> NavMesh::fromTiles(const NavMeshLayout& layout, std::ve
     params.tileHeight = layout.tileDepth;
     params.maxTiles = layout.maxTiles;
     params.maxPolys = layout.maxPolysPerTile;
-    if (!(layout.tileWidth > 0) || !(layout.tileDepth > 0) || layout.maxTiles <= 0 ||
-        layout.maxPolysPerTile <= 0 || dtStatusFailed(impl->mesh->init(&params))) {
+    // Detour allocates for the whole layout up front: a tampered cache must not ask for gigabytes.
+    // A bake uses at most 2^14 tiles and 22 bits of tile and polygon together.
+    const bool fits = layout.maxTiles > 0 && layout.maxPolysPerTile > 0 && layout.maxTiles <= (1 << 14) &&
+                      int64_t(layout.maxTiles) * layout.maxPolysPerTile <= (int64_t(1) << 22);
+    if (!(layout.tileWidth > 0) || !(layout.tileDepth > 0) || !fits || dtStatusFailed(impl->mesh->init(&params))) {
         fail(error, "the tile layout is not valid");
         return nullptr;
     }

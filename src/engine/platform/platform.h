@@ -23,6 +23,10 @@ public:
     // Seconds since local midnight, with the fraction of the current second.
     static double localTimeOfDay();
 
+    // The folder where the player's own files (settings) belong, made when missing, ending in a
+    // separator; "./" when the system has none.
+    static std::string preferencesDir(const std::string& organisation, const std::string& app);
+
     // ---- seams
     // Receives each accepted address. By default addresses are only recorded: the desktop app
     // switches to the system browser.

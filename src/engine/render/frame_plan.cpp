@@ -6,7 +6,10 @@
 
 #include "core/runtime.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/world_text.h"
 
 namespace nh {
@@ -98,6 +101,8 @@ const FramePlan& FramePlanner::build(const Runtime& rt, int width, int height,
     for (WorldText* t : rt.findObjectsOfType<WorldText>())
         if (!t->text.empty() && t->color.a > 0) texts.push_back(t);
 
+    collectWorldCanvases(rt);
+
     for (const Camera* c : Camera::allCameras()) planCamera(*c, renderers, texts);
 
     plan_.ui = collectScreenUi(rt);
@@ -111,19 +116,42 @@ const FramePlan& FramePlanner::build(const Runtime& rt, int width, int height,
     s.drawCalls = s.uiDraws;
     for (const CameraPass& p : plan_.passes)
         for (const auto* queue : {&p.opaque, &p.transparent}) {
-            s.drawCalls += int(queue->size());
-            for (const DrawItem& d : *queue) s.objects += d.members;
+            for (const DrawItem& d : *queue) {
+                s.drawCalls += d.canvas >= 0 ? plan_.canvases[size_t(d.canvas)].draws : 1;
+                s.objects += d.members;
+            }
         }
     return plan_;
+}
+
+void FramePlanner::collectWorldCanvases(const Runtime& rt) {
+    plan_.canvases.clear();
+    for (const Canvas* canvas : worldCanvases(rt)) {
+        WorldCanvasDraw c;
+        c.items = collectWorldCanvas(*canvas);
+        c.draws = countUiDraws(c.items);
+        if (c.draws == 0) continue;
+        c.model = canvas->transform().localToWorld();
+        c.layer = canvas->gameObject()->layer;
+        Bounds local;
+        for (const UiDrawItem& item : c.items) {
+            const auto [min, max] = std::visit([](auto& i) { return std::pair<Vec2, Vec2>(i.min, i.max); }, item.item);
+            local.add(Vec3(min, 0));
+            local.add(Vec3(max, 0));
+        }
+        c.bounds = local.transformed(c.model);
+        plan_.canvases.push_back(std::move(c));
+    }
 }
 
 FramePlanner::MeshInfo& FramePlanner::meshInfo(const std::shared_ptr<Mesh>& mesh) {
     MeshInfo& info = meshes_[mesh.get()];
     // An entry whose mesh died belongs to an older mesh at the same address.
-    if (info.mesh.lock() != mesh || info.vertices != mesh->vertices.size()) {
+    if (info.mesh.lock() != mesh || info.vertices != mesh->vertices.size() || info.version != mesh->version) {
         info = MeshInfo{};
         info.mesh = mesh;
         info.vertices = mesh->vertices.size();
+        info.version = mesh->version;
         info.bounds = meshBounds(*mesh);
     }
     return info;
@@ -226,6 +254,27 @@ void FramePlanner::planCamera(const Camera& camera, const std::vector<MeshRender
         pass.transparent.push_back(d);
     }
 
+    for (const ParticleSystem* ps : RenderScene::particles().items()) {
+        if (ps->particleCount() == 0 || !camera.drawsLayer(ps->gameObject()->layer) || !seen(ps->bounds()))
+            continue;
+        DrawItem d;
+        d.particles = ps;
+        d.bounds = ps->bounds();
+        d.depth = depthOf(d.bounds);
+        pass.transparent.push_back(d);
+    }
+
+    for (size_t i = 0; i < plan_.canvases.size(); ++i) {
+        const WorldCanvasDraw& c = plan_.canvases[i];
+        if (!camera.drawsLayer(c.layer) || !seen(c.bounds)) continue;
+        DrawItem d;
+        d.canvas = int(i);
+        d.model = c.model;
+        d.bounds = c.bounds;
+        d.depth = depthOf(c.bounds);
+        pass.transparent.push_back(d);
+    }
+
     for (auto* queue : {&pass.opaque, &pass.transparent})
         for (DrawItem& d : *queue) pickLights(d);
     // Opaque things nearest first (by their nearest point, so the room around the camera
@@ -242,7 +291,7 @@ void FramePlanner::pickLights(DrawItem& item) const {
     // The nearest lights that reach the item's box; directional lights reach everything.
     float best[MaxLightsPerDraw];
     item.lightCount = 0;
-    if (item.text || (item.material && !item.material->lit)) return;
+    if (item.text || item.canvas >= 0 || item.particles || (item.material && !item.material->lit)) return;
     for (size_t i = 0; i < plan_.lights.size(); ++i) {
         const PlannedLight& l = plan_.lights[i];
         float d = 0;

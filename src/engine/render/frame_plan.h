@@ -21,6 +21,7 @@ namespace nh {
 
 class Runtime;
 class WorldText;
+class ParticleSystem;
 
 constexpr int MaxLightsPerDraw = 8;
 
@@ -37,6 +38,8 @@ struct DrawItem {
     std::shared_ptr<const Mesh> mesh;
     const Material* material = nullptr;
     const WorldText* text = nullptr; // a world-space text instead of a mesh
+    int canvas = -1;                 // or a world-space canvas: its index in FramePlan::canvases
+    const ParticleSystem* particles = nullptr; // or an emitter's particles
     Mat4 model{1};
     Bounds bounds;   // world space
     float depth = 0; // for sorting: opaque, the nearest point's distance; blended, the middle's depth
@@ -66,8 +69,19 @@ struct FrameStats {
     int occluded = 0; // draws left out because walls hide them
 };
 
+// A world-space canvas of this frame: its items in its own units, placed by `model`; drawn in
+// the blended queue of each camera that sees it, one draw per run of items sharing a texture.
+struct WorldCanvasDraw {
+    Mat4 model{1};
+    Bounds bounds; // world space
+    int layer = 0;
+    std::vector<UiDrawItem> items;
+    int draws = 0;
+};
+
 struct FramePlan {
     int width = 0, height = 0;
+    std::vector<WorldCanvasDraw> canvases;
     SceneLighting lighting;
     std::vector<PlannedLight> lights;
     std::vector<CameraPass> passes;
@@ -106,6 +120,7 @@ private:
     struct MeshInfo {
         std::weak_ptr<const Mesh> mesh;
         size_t vertices = 0;
+        unsigned version = 0;
         Bounds bounds;
         std::shared_ptr<const std::vector<uint8_t>> outerEdges;
     };
@@ -113,6 +128,7 @@ private:
     void collectOccluders(const std::vector<MeshRenderer*>& renderers);
     void planCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
                     const std::vector<WorldText*>& texts);
+    void collectWorldCanvases(const Runtime& rt);
     void pickLights(DrawItem& item) const;
 
     FramePlan plan_;

@@ -9,6 +9,7 @@
 #include "engine/render/gl_api.h"
 #include "engine/render/gl_resources.h"
 #include "engine/render/gl_shaders.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/png_file.h"
 #include "engine/render/sprite_geometry.h"
 
@@ -167,6 +168,57 @@ struct GlRenderer::Impl {
         ++stats.objects;
     }
 
+    // A world-space canvas in the blended queue: its interface geometry in the canvas's plane,
+    // depth-tested against the scene.
+    void drawCanvas(const FramePlan& plan, const CameraPass& pass, const DrawItem& d) {
+        const WorldCanvasDraw& c = plan.canvases[size_t(d.canvas)];
+        sprites.clear();
+        runs.clear();
+        buildUiGeometry(c.items, FontAtlas::shared(), sprites, runs);
+        if (runs.empty()) return;
+        uploadSprites();
+        gl.UseProgram(programs.sprite.id);
+        current = nullptr;
+        const Mat4 matrix = pass.projection * pass.view * d.model;
+        gl.UniformMatrix4fv(programs.sprite.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
+        gl.Uniform1i(programs.sprite.texture, 0);
+        gl.ActiveTexture(GL_TEXTURE0);
+        setBlend(Material::Blend::Alpha);
+        gl.BindVertexArray(spriteVao);
+        for (const SpriteRun& r : runs) {
+            if (r.count == 0) continue;
+            gl.BindTexture(GL_TEXTURE_2D, r.texture ? resources->texture(r.texture) : resources->white());
+            gl.DrawArrays(GL_TRIANGLES, GLint(r.first), GLsizei(r.count));
+            ++stats.drawCalls;
+        }
+        ++stats.objects;
+    }
+
+    // One emitter's particles in one draw, turned to face the camera.
+    void drawParticles(const CameraPass& pass, const DrawItem& d) {
+        const ParticleSystem& ps = *d.particles;
+        const std::shared_ptr<Sprite> sprite = ps.sprite ? ps.sprite : defaultParticleSprite();
+        const Vec3 right(pass.view[0][0], pass.view[1][0], pass.view[2][0]);
+        const Vec3 up(pass.view[0][1], pass.view[1][1], pass.view[2][1]);
+        const bool additive = ps.blend == ParticleSystem::BlendMode::Additive;
+        sprites.clear();
+        buildParticleQuads(ps, right, up, pass.position, !additive, sprite->rect, sprites);
+        if (sprites.empty()) return;
+        uploadSprites();
+        gl.UseProgram(programs.sprite.id);
+        current = nullptr;
+        const Mat4 matrix = pass.projection * pass.view;
+        gl.UniformMatrix4fv(programs.sprite.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
+        gl.Uniform1i(programs.sprite.texture, 0);
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(GL_TEXTURE_2D, resources->texture(sprite->texture));
+        setBlend(additive ? Material::Blend::Additive : Material::Blend::Alpha);
+        gl.BindVertexArray(spriteVao);
+        gl.DrawArrays(GL_TRIANGLES, 0, GLsizei(sprites.size()));
+        ++stats.drawCalls;
+        ++stats.objects;
+    }
+
     void drawPass(const FramePlan& plan, const CameraPass& pass) {
         const PixelRect& v = pass.viewport;
         gl.Viewport(v.x, v.y, v.width, v.height);
@@ -194,6 +246,14 @@ struct GlRenderer::Impl {
         for (const DrawItem& d : pass.transparent) {
             if (d.text) {
                 drawText(pass, d);
+                continue;
+            }
+            if (d.canvas >= 0) {
+                drawCanvas(plan, pass, d);
+                continue;
+            }
+            if (d.particles) {
+                drawParticles(pass, d);
                 continue;
             }
             setBlend(d.material->blend);
@@ -281,6 +341,8 @@ FrameStats GlRenderer::draw(const FramePlan& plan) {
 void GlRenderer::finish() const {
     impl_->gl.Finish();
 }
+
+int GlRenderer::meshUploads() const { return impl_->resources->meshUploads(); }
 
 std::vector<uint8_t> GlRenderer::readPixels() const {
     std::vector<uint8_t> pixels(size_t(width_) * size_t(height_) * 4);

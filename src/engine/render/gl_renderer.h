@@ -32,6 +32,8 @@ public:
     bool screenshot(const std::string& path) const;
     int width() const { return width_; }
     int height() const { return height_; }
+    // How many times a mesh has been uploaded: once each, and again after each change.
+    int meshUploads() const;
     // The GL version and renderer strings, for the log.
     std::string description() const;
 

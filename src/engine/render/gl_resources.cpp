@@ -33,6 +33,10 @@ const GpuMesh& Resources::mesh(const std::shared_ptr<const Mesh>& m) {
     if (e.source.lock() != m) {
         release(e.gpu);
         e.source = m;
+        e.version = m->version;
+        upload(*m, e.gpu);
+    } else if (e.version != m->version) {
+        e.version = m->version;
         upload(*m, e.gpu);
     }
     return e.gpu;
@@ -83,16 +87,21 @@ void Resources::upload(const Mesh& m, GpuMesh& gpu) {
                        {uv.x, uv.y},
                        {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}};
     }
-    gl_.GenVertexArrays(1, &gpu.vao);
-    gl_.GenBuffers(1, &gpu.vertexBuffer);
-    gl_.GenBuffers(1, &gpu.indexBuffer);
+    ++meshUploads_;
+    // A mesh that changed keeps its buffers; one that changes once is likely to change again.
+    const bool again = gpu.vao != 0;
+    const GLenum usage = again || m.version != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    if (!again) {
+        gl_.GenVertexArrays(1, &gpu.vao);
+        gl_.GenBuffers(1, &gpu.vertexBuffer);
+        gl_.GenBuffers(1, &gpu.indexBuffer);
+    }
     gl_.BindVertexArray(gpu.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-                   GL_STATIC_DRAW);
+    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(), usage);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
-                   GL_STATIC_DRAW);
+                   usage);
     const GLsizei stride = sizeof(MeshVertex);
     gl_.EnableVertexAttribArray(Position);
     gl_.VertexAttribPointer(Position, 3, GL_FLOAT, GL_FALSE, stride,

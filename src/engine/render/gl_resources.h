@@ -1,6 +1,6 @@
 #pragma once
 // GPU copies of meshes and textures, made when first drawn and dropped once the CPU asset is
-// gone. A texture is uploaded again when its version changes.
+// gone. A mesh or texture is uploaded again when its version changes, into the buffers it has.
 #include <memory>
 #include <unordered_map>
 
@@ -33,6 +33,8 @@ public:
     const GpuMesh& mesh(const std::shared_ptr<const Mesh>& mesh);
     GLuint texture(const std::shared_ptr<const Texture>& texture);
     GLuint white() const { return white_; }
+    // Mesh uploads so far, first ones and changes alike.
+    int meshUploads() const { return meshUploads_; }
     // Frees the GPU copies of assets that no longer exist.
     void collect();
 
@@ -40,6 +42,7 @@ private:
     struct MeshEntry {
         std::weak_ptr<const Mesh> source;
         GpuMesh gpu;
+        unsigned version = 0;
     };
     struct TextureEntry {
         std::weak_ptr<const Texture> source;
@@ -54,6 +57,7 @@ private:
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const Texture*, TextureEntry> textures_;
     GLuint white_ = 0;
+    int meshUploads_ = 0;
 };
 
 } // namespace nh::gl

@@ -150,6 +150,16 @@ std::shared_ptr<Texture> crosshair(int size) {
     });
 }
 
+std::shared_ptr<Texture> softDot(int size) {
+    auto t = paint(size, size, [](Vec2 p) {
+        const float d = std::clamp(glm::length(p - Vec2(0.5f)) * 2, 0.0f, 1.0f);
+        const float a = (1 - d * d) * (1 - d * d);
+        return Color{1, 1, 1, a};
+    });
+    t->repeat = false;
+    return t;
+}
+
 std::shared_ptr<Texture> crosshairGameOver(int size) {
     return shape(size, size, Color{1, 1, 1, 0.35f}, [](Vec2 p) { return circleSd(p, Vec2(0.5f), 0.07f); });
 }
@@ -208,6 +218,25 @@ std::shared_ptr<Texture> bloodOverlay(int size) {
     return t;
 }
 
+std::shared_ptr<Texture> splatOverlay(int variant, int size) {
+    const unsigned seed = 53u + 17u * unsigned(variant);
+    auto t = paint(size, size, [&](Vec2 p) {
+        // Lumps thrown from the edges and a few drips running down from the top.
+        const Vec2 c = p - Vec2(0.5f);
+        const float edge = std::clamp((glm::length(c) - 0.3f) / 0.4f, 0.0f, 1.0f);
+        const float lumps =
+            valueNoise(p.x, p.y, 5, seed) * 0.75f + valueNoise(p.x, p.y, 20, seed + 3) * 0.25f;
+        float a = std::clamp(edge * 1.2f + (lumps - 0.6f) * 2.2f, 0.0f, 1.0f);
+        const float nearEdge = std::clamp(1 - std::min(p.y, 1 - p.y) * 5, 0.0f, 1.0f);
+        const float drip = std::pow(valueNoise(p.x * 2, 0.5f, 30, seed + 5), 10.0f) * nearEdge * 2;
+        a = std::clamp(a + drip, 0.0f, 1.0f);
+        const float shade = 0.5f + 0.5f * lumps;
+        return Color{0.75f * shade, 0.5f * shade, 0.25f * shade, a};
+    });
+    t->repeat = false;
+    return t;
+}
+
 std::shared_ptr<Texture> icon(const std::string& which, int size) {
     const Color white{1, 1, 1, 1};
     if (which == "JerryCan")
@@ -240,6 +269,20 @@ std::shared_ptr<Texture> icon(const std::string& which, int size) {
                 d = std::min(d, segmentSd(p, {x, 0.5f}, {x, i == 0 || i == 3 ? 0.3f : 0.2f}, 0.045f));
             }
             return std::min(d, segmentSd(p, {0.3f, 0.7f}, {0.18f, 0.52f}, 0.05f));
+        });
+    if (which == "Toilet")
+        return shape(size, size, white, [](Vec2 p) {
+            const float tank = boxSd(p, {0.34f, 0.3f}, {0.12f, 0.2f}, 0.03f);
+            const float seat = boxSd(p, {0.56f, 0.5f}, {0.26f, 0.06f}, 0.03f);
+            const float bowl = circleSd(p, {0.56f, 0.56f}, 0.2f);
+            const float cut = -(p.y - 0.52f); // the bowl's upper half is under the seat
+            const float base = boxSd(p, {0.54f, 0.82f}, {0.1f, 0.08f}, 0.02f);
+            return std::min({tank, seat, std::max(bowl, cut), base});
+        });
+    if (which == "Pause")
+        return shape(size, size, white, [](Vec2 p) {
+            return std::min(boxSd(p, {0.36f, 0.5f}, {0.08f, 0.26f}, 0.03f),
+                            boxSd(p, {0.64f, 0.5f}, {0.08f, 0.26f}, 0.03f));
         });
     if (which == "Exclamation")
         return shape(size, size, Color{1, 0.85f, 0.1f, 1}, [](Vec2 p) {

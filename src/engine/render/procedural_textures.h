@@ -23,9 +23,13 @@ std::shared_ptr<Texture> tick(int size = 64);
 std::shared_ptr<Texture> cross(int size = 64);
 std::shared_ptr<Texture> circle(int size = 128);
 std::shared_ptr<Texture> ring(int size = 128);
+// White, opaque in the middle and fading smoothly to nothing at the rim: a particle.
+std::shared_ptr<Texture> softDot(int size = 64);
 std::shared_ptr<Texture> roundedButton(int width = 128, int height = 64);
 std::shared_ptr<Texture> bloodOverlay(int size = 256);
+// Brown splats thrown over the screen's edges; each variant lands differently.
+std::shared_ptr<Texture> splatOverlay(int variant, int size = 256);
 std::shared_ptr<Texture> icon(const std::string& which,
-                              int size = 64); // "JerryCan", "Key", "Fuse", "Hand", "Exclamation"
+                              int size = 64); // "JerryCan", "Key", "Fuse", "Hand", "Toilet", "Pause", "Exclamation"
 
 } // namespace nh::textures

@@ -1,5 +1,7 @@
 #include "engine/render/render_assets.h"
 
+#include "engine/render/particle_system.h"
+
 #include <memory>
 #include <string>
 
@@ -65,9 +67,11 @@ void registerRenderAssets() {
     addSprite("Cross", textures::cross());
     addSprite("Circle", textures::circle());
     addSprite("Ring", textures::ring());
+    add<Sprite>("Particle", defaultParticleSprite());
     addSprite("Button", textures::roundedButton());
-    for (const char* icon : {"JerryCan", "Key", "Fuse", "Hand", "Exclamation"})
+    for (const char* icon : {"JerryCan", "Key", "Fuse", "Hand", "Toilet", "Pause", "Exclamation"})
         addSprite(std::string("Icon") + icon, textures::icon(icon));
+    for (int i = 0; i < 3; ++i) addSprite("PooSplat" + std::to_string(i), textures::splatOverlay(i));
 
     using B = Material::Blend;
     const MaterialSpec specs[] = {

@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 
 namespace nh {
@@ -12,6 +13,7 @@ void registerRenderComponents() {
     registerComponent<MeshRenderer>();
     registerComponent<Light>();
     registerComponent<RenderSettings>();
+    registerComponent<ParticleSystem>();
 }
 
 } // namespace nh

@@ -14,6 +14,10 @@ EnabledList<Light>& RenderScene::lights() {
     static EnabledList<Light> list;
     return list;
 }
+EnabledList<ParticleSystem>& RenderScene::particles() {
+    static EnabledList<ParticleSystem> list;
+    return list;
+}
 EnabledList<RenderSettings>& RenderScene::settings() {
     static EnabledList<RenderSettings> list;
     return list;

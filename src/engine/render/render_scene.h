@@ -1,5 +1,5 @@
 #pragma once
-// What a frame draws: the enabled cameras, mesh renderers and lights, each in the order it was
+// What a frame draws: the enabled cameras, mesh renderers, lights and particle emitters, each in the order it was
 // enabled. Components put themselves in while enabled; the renderer and Camera::main() read it.
 #include <algorithm>
 #include <vector>
@@ -9,6 +9,7 @@ namespace nh {
 class Camera;
 class Light;
 class MeshRenderer;
+class ParticleSystem;
 class RenderSettings;
 
 template <class T> class EnabledList {
@@ -31,6 +32,7 @@ struct RenderScene {
     static EnabledList<MeshRenderer>& renderers();
     static EnabledList<Light>& lights();
     static EnabledList<RenderSettings>& settings();
+    static EnabledList<ParticleSystem>& particles();
 };
 
 } // namespace nh

@@ -71,9 +71,13 @@ bool RenderService::ensureRenderer() {
     return true;
 }
 
-FrameStats RenderService::render(const Runtime& rt) {
+FrameStats RenderService::render(const Runtime& rt) const {
     std::vector<UiDrawItem> extra;
-    if (overlay_) extra = overlayItems();
+    if (overlay_) {
+        extra = overlayItems();
+        for (auto& provider : overlayProviders()) provider(rt, extra);
+    }
+    ++plansBuilt_;
     const FramePlan& plan = planner_.build(rt, Screen::width(), Screen::height(), extra);
     if (!renderer_ || headless_) return plan.stats;
     return renderer_->draw(plan);
@@ -86,12 +90,27 @@ void RenderService::frameEnd(Runtime& rt) {
         frameSeconds_ = frameSeconds_ <= 0 ? dt : frameSeconds_ * 0.9 + dt * 0.1;
     }
     lastFrameEnd_ = now;
-    if (!headless_ && window_ && window_->minimized()) return;
+    runtime_ = &rt;
+    if (headless_) {
+        // Nothing is drawn: planning waits until someone asks what would be.
+        lastIsCurrent_ = false;
+        return;
+    }
+    if (window_ && window_->minimized()) return;
     if (!headless_ && !renderer_ && !triedGl_) {
         triedGl_ = true;
         if (!ensureRenderer()) log::error("render: " + error_);
     }
     last_ = render(rt);
+    lastIsCurrent_ = true;
+}
+
+const FrameStats& RenderService::lastFrame() const {
+    if (headless_ && !lastIsCurrent_ && runtime_) {
+        last_ = render(*runtime_);
+        lastIsCurrent_ = true;
+    }
+    return last_;
 }
 
 void RenderService::sceneUnloaded(Runtime&) {
@@ -99,9 +118,10 @@ void RenderService::sceneUnloaded(Runtime&) {
 }
 
 ValueRecord RenderService::dumpState(const Runtime&) const {
-    return {{"drawCalls", Value(int64_t(last_.drawCalls))},
-            {"objects", Value(int64_t(last_.objects))},
-            {"cameras", Value(int64_t(last_.cameras))}};
+    const FrameStats& last = lastFrame();
+    return {{"drawCalls", Value(int64_t(last.drawCalls))},
+            {"objects", Value(int64_t(last.objects))},
+            {"cameras", Value(int64_t(last.cameras))}};
 }
 
 bool RenderService::screenshot(const std::string& png) {
@@ -118,7 +138,8 @@ bool RenderService::screenshot(const std::string& png) {
         return false;
     }
     headless_ = false;
-    render(*rt);
+    last_ = render(*rt);
+    lastIsCurrent_ = true;
     headless_ = wasHeadless;
     if (!renderer_->screenshot(png)) {
         error_ = "cannot write " + png;
@@ -127,6 +148,15 @@ bool RenderService::screenshot(const std::string& png) {
     }
     log::info("screenshot " + png);
     return true;
+}
+
+std::vector<RenderService::OverlayProvider>& RenderService::overlayProviders() {
+    static std::vector<OverlayProvider> providers;
+    return providers;
+}
+
+void RenderService::addOverlayProvider(OverlayProvider provider) {
+    overlayProviders().push_back(std::move(provider));
 }
 
 std::vector<UiDrawItem> RenderService::overlayItems() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The rendering engine service: at the end of each frame it works out what the cameras see and
-// draws it with GL into the window, or, headless, only counts what would be drawn. Screenshots
-// work in both: headless ones draw into an offscreen GL context made for them.
+// draws it with GL into the window. Headless it does no drawing work in the frame: what would be
+// drawn is worked out only when asked (lastFrame(), a dump) or for a screenshot, which draws
+// into an offscreen GL context made for it.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -36,26 +37,37 @@ public:
     void setOverlay(bool on) { overlay_ = on; }
     bool overlay() const { return overlay_; }
     void toggleOverlay() { overlay_ = !overlay_; }
+    // More debug drawing on the overlay, from outside the renderer (the game's enemies): each is
+    // called every frame the overlay shows, for every render service.
+    using OverlayProvider = std::function<void(const Runtime&, std::vector<UiDrawItem>&)>;
+    static void addOverlayProvider(OverlayProvider provider);
     // How many ray casts the last frame made; physics knows.
     void setRayCountProvider(std::function<int()> provider) { rayCount_ = std::move(provider); }
 
-    // What the last frame drew (or would have drawn, headless).
-    const FrameStats& lastFrame() const { return last_; }
+    // What the last frame drew; headless, what the scene as it is now would draw.
+    const FrameStats& lastFrame() const;
+    // How many frame plans have been built: headless frames add none.
+    int plansBuilt() const { return plansBuilt_; }
     const FramePlanner& planner() const { return planner_; }
     // The current runtime's service, or null.
     static RenderService* current();
 
 private:
     bool ensureRenderer();
-    FrameStats render(const Runtime& rt);
+    FrameStats render(const Runtime& rt) const;
     std::vector<UiDrawItem> overlayItems() const;
+    static std::vector<OverlayProvider>& overlayProviders();
 
     bool headless_;
     Window* window_;
     std::unique_ptr<Window> offscreen_;
     std::unique_ptr<GlRenderer> renderer_;
-    FramePlanner planner_;
-    FrameStats last_;
+    // Headless stats are planned on demand, from const readers.
+    mutable FramePlanner planner_;
+    mutable FrameStats last_;
+    mutable int plansBuilt_ = 0;
+    mutable bool lastIsCurrent_ = false;
+    const Runtime* runtime_ = nullptr;
     std::string error_;
     bool triedGl_ = false;
     bool overlay_ = false;

@@ -5,6 +5,7 @@
 
 #include "engine/render/font_atlas.h"
 #include "engine/render/frame_plan.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/text_layout.h"
 #include "engine/ui/world_text.h"
 
@@ -82,6 +83,39 @@ void buildUiGeometry(const std::vector<UiDrawItem>& items, const FontAtlas* font
                 rectangle(vertices, g.min, g.max, g.uvMin, g.uvMax, t.color);
         }
         runs.back().count = vertices.size() - runs.back().first;
+    }
+}
+
+void buildParticleQuads(const ParticleSystem& system, Vec3 right, Vec3 up, Vec3 eye, bool backToFront, Vec4 uv,
+                        std::vector<SpriteVertex>& vertices) {
+    const auto& particles = system.particles();
+    std::vector<std::pair<float, size_t>> order;
+    order.reserve(particles.size());
+    for (size_t i = 0; i < particles.size(); ++i) {
+        const Vec3 d = system.worldPosition(particles[i]) - eye;
+        order.emplace_back(backToFront ? -glm::dot(d, d) : 0.0f, i);
+    }
+    if (backToFront) std::stable_sort(order.begin(), order.end());
+    vertices.reserve(vertices.size() + particles.size() * 6);
+    for (const auto& [key, i] : order) {
+        const auto& p = particles[i];
+        const Vec3 at = system.worldPosition(p);
+        const float half = system.sizeOf(p) * 0.5f;
+        const Color c = system.colorOf(p);
+        const uint8_t rgba[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+        if (rgba[3] == 0 || half <= 0) continue;
+        const Vec3 r = right * half, u = up * half;
+        auto v = [&](const Vec3& pos, float s, float t) {
+            vertices.push_back(SpriteVertex{{pos.x, pos.y, pos.z},
+                                            {uv.x + uv.z * s, uv.y + uv.w * t},
+                                            {rgba[0], rgba[1], rgba[2], rgba[3]}});
+        };
+        v(at - r - u, 0, 0);
+        v(at + r - u, 1, 0);
+        v(at + r + u, 1, 1);
+        v(at - r - u, 0, 0);
+        v(at + r + u, 1, 1);
+        v(at - r + u, 0, 1);
     }
 }
 

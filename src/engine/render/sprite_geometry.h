@@ -12,6 +12,7 @@ namespace nh {
 
 class FontAtlas;
 class WorldText;
+class ParticleSystem;
 
 struct SpriteVertex {
     float position[3];
@@ -29,6 +30,12 @@ struct SpriteRun {
 // counts). Without a font, texts keep their runs but add no triangles.
 void buildUiGeometry(const std::vector<UiDrawItem>& items, const FontAtlas* font,
                      std::vector<SpriteVertex>& vertices, std::vector<SpriteRun>& runs);
+
+// The live particles of an emitter as quads in the world facing a camera whose view has
+// `right` and `up`, in its colours of the moment, with the texture rectangle `uv` (x, y, w, h).
+// With `backToFront`, the farthest from `eye` come first, for alpha blending.
+void buildParticleQuads(const ParticleSystem& system, Vec3 right, Vec3 up, Vec3 eye, bool backToFront, Vec4 uv,
+                        std::vector<SpriteVertex>& vertices);
 
 // The glyphs of a world text in its object's units, lines `lineHeight()` apart.
 void buildWorldText(const WorldText& text, const FontAtlas& font, std::vector<SpriteVertex>& vertices);

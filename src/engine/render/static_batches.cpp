@@ -43,15 +43,19 @@ void StaticBatcher::update(const std::vector<MeshRenderer*>& renderers) {
         const MeshRenderer* r = renderers[i];
         same =
             seen_[i] ==
-            Seen{
-                r,          r->mesh.get(), materialHash(*r), r->transform().version(), r->gameObject()->layer,
-                r->isStatic};
+            Seen{r,
+                 r->mesh.get(),
+                 r->mesh ? r->mesh->version : 0u,
+                 materialHash(*r),
+                 r->transform().version(),
+                 r->gameObject()->layer,
+                 r->isStatic};
     }
     if (same) return;
     seen_.clear();
     for (const MeshRenderer* r : renderers)
-        seen_.push_back({r, r->mesh.get(), materialHash(*r), r->transform().version(), r->gameObject()->layer,
-                         r->isStatic});
+        seen_.push_back({r, r->mesh.get(), r->mesh ? r->mesh->version : 0u, materialHash(*r),
+                         r->transform().version(), r->gameObject()->layer, r->isStatic});
     regroup(renderers);
 }
 
@@ -74,6 +78,7 @@ void StaticBatcher::regroup(const std::vector<MeshRenderer*>& renderers) {
         for (const Part& p : list) {
             sig = mix(sig, uint64_t(reinterpret_cast<uintptr_t>(p.renderer)));
             sig = mix(sig, uint64_t(reinterpret_cast<uintptr_t>(p.renderer->mesh.get())));
+            sig = mix(sig, p.renderer->mesh->version);
             sig = mix(sig, p.renderer->transform().version());
         }
         Group& g = groups_[key];
@@ -87,6 +92,35 @@ void StaticBatcher::regroup(const std::vector<MeshRenderer*>& renderers) {
     list_.clear();
     for (auto& [key, g] : groups_) list_.push_back(&g.batch);
 }
+
+namespace {
+
+// Stretches the texture coordinates of one merged mesh (its vertices from `base` on, already in
+// world space) so that one unit of them is one metre along the surface: per triangle, the
+// world length that one unit of u and of v spans. Each face of a box has its own corners, so a
+// corner takes the measure of the face it belongs to.
+void scaleUvsToMetres(Mesh& mesh, uint32_t base, const Mesh& src) {
+    const size_t n = src.vertices.size();
+    std::vector<Vec2> scale(n, Vec2(0));
+    for (size_t t = 0; t + 2 < src.indices.size(); t += 3) {
+        const uint32_t a = src.indices[t], b = src.indices[t + 1], c = src.indices[t + 2];
+        if (a >= n || b >= n || c >= n) continue;
+        const Vec3 e1 = mesh.vertices[base + b] - mesh.vertices[base + a];
+        const Vec3 e2 = mesh.vertices[base + c] - mesh.vertices[base + a];
+        const Vec2 d1 = mesh.uvs[base + b] - mesh.uvs[base + a];
+        const Vec2 d2 = mesh.uvs[base + c] - mesh.uvs[base + a];
+        const float det = d1.x * d2.y - d2.x * d1.y;
+        if (std::abs(det) < 1e-8f) continue;
+        const Vec3 du = (e1 * d2.y - e2 * d1.y) / det; // world change per unit of u
+        const Vec3 dv = (e2 * d1.x - e1 * d2.x) / det;
+        const Vec2 s(glm::length(du), glm::length(dv));
+        for (uint32_t v : {a, b, c}) scale[v] = s;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (scale[i].x > 0 && scale[i].y > 0) mesh.uvs[base + i] *= scale[i];
+}
+
+} // namespace
 
 void StaticBatcher::merge(Group& g, const std::vector<Part>& parts) {
     ++merges_;
@@ -119,6 +153,8 @@ void StaticBatcher::merge(Group& g, const std::vector<Part>& parts) {
             mesh->uvs.push_back(i < src.uvs.size() ? src.uvs[i] : Vec2(0));
             mesh->colors.push_back(i < src.colors.size() ? src.colors[i] : Color{1, 1, 1, 1});
         }
+        if (p.renderer->materials[p.slot] && p.renderer->materials[p.slot]->worldTiling)
+            scaleUvsToMetres(*mesh, base, src);
         for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
             mesh->indices.push_back(base + src.indices[i]);
             mesh->indices.push_back(base + src.indices[mirrored ? i + 2 : i + 1]);

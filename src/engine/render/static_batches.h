@@ -63,6 +63,7 @@ private:
     struct Seen {
         const MeshRenderer* renderer;
         const Mesh* mesh;
+        unsigned meshVersion;
         uint64_t materials; // a hash of the material pointers
         unsigned version;
         int layer;

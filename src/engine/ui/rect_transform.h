@@ -26,4 +26,10 @@ public:
     static void Describe(ComponentInfo<RectTransform>& c);
 };
 
+// Moves an interface object under another parent, on another canvas perhaps, so that it keeps
+// its rectangle and its text size on the screen as it is now: its rect transform (added when it
+// has none) and local scale are worked out again for the new parent's frame. Anchors and pivot
+// stay. Off the screen (either side not under a screen-space canvas) it is a plain re-parent.
+void setParentKeepingScreenRect(GameObject& obj, Transform* parent);
+
 } // namespace nh

@@ -76,6 +76,25 @@ const MessageInfo kSetActive{"SetActive", 1, nullptr, {}};
 
 } // namespace
 
+bool UiCall::Check(const UiCall& call, std::string& error) {
+    if (call.component == "GameObject") {
+        if (call.method == "SetActive") return true;
+        error = "GameObject has only SetActive, not \"" + call.method + "\"";
+        return false;
+    }
+    const TypeInfo* type = TypeRegistry::instance().find(call.component);
+    if (!type) {
+        error = "unknown component \"" + call.component + "\"";
+        return false;
+    }
+    if (!type->message(call.method)) {
+        error =
+            "no operation \"" + call.method + "\" on " + call.component + " (" + knownMessages(*type) + ")";
+        return false;
+    }
+    return true;
+}
+
 bool bindUiCall(const UiCall& call, const MessageArg& eventValue, BoundUiCall& out, std::string& error) {
     out = {};
     GameObject* target = call.target.get();

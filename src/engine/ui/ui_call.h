@@ -25,6 +25,9 @@ struct UiCall {
             .field("method", &UiCall::method)
             .field("argument", &UiCall::argument);
     }
+    // At load: the operation must exist. Whether the target carries the component is known only
+    // once the scene wakes (code may add it), so that stays a wake-time check.
+    static bool Check(const UiCall& call, std::string& error);
 };
 
 // One call made ready to run: the receiver, its operation and the argument to pass.

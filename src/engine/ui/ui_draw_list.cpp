@@ -65,23 +65,33 @@ void addOpenList(const Dropdown& d, std::vector<UiDrawItem>& out) {
     }
 }
 
+void addObject(const GameObject& obj, const UiFrame& frame, std::vector<UiDrawItem>& out) {
+    for (auto& c : obj.components()) {
+        if (c->destroyed() || !c->isEnabled()) continue;
+        if (auto* image = dynamic_cast<const Image*>(c.get())) {
+            const Color color = tinted(obj, image->color);
+            if (color.a > 0) out.push_back({quadOf(*image, frame, color)});
+        } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+            if (!text->text.empty() && text->color.a > 0) out.push_back({textOf(*text, frame)});
+        }
+    }
+}
+
 } // namespace
+
+std::vector<UiDrawItem> collectWorldCanvas(const Canvas& canvas) {
+    std::vector<UiDrawItem> out;
+    forEachCanvasObject(canvas, worldCanvasFrame(canvas),
+                        [&](const GameObject& obj, const UiFrame& frame) { addObject(obj, frame, out); });
+    return out;
+}
 
 std::vector<UiDrawItem> collectScreenUi(const Runtime& rt) {
     std::vector<UiDrawItem> out;
     const Vec2 size = screenSize();
     for (const Canvas* canvas : screenCanvases(rt))
-        forEachCanvasObject(*canvas, size, [&](const GameObject& obj, const UiFrame& frame) {
-            for (auto& c : obj.components()) {
-                if (c->destroyed() || !c->isEnabled()) continue;
-                if (auto* image = dynamic_cast<const Image*>(c.get())) {
-                    const Color color = tinted(obj, image->color);
-                    if (color.a > 0) out.push_back({quadOf(*image, frame, color)});
-                } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-                    if (!text->text.empty() && text->color.a > 0) out.push_back({textOf(*text, frame)});
-                }
-            }
-        });
+        forEachCanvasObject(*canvas, size,
+                            [&](const GameObject& obj, const UiFrame& frame) { addObject(obj, frame, out); });
     for (auto* d : rt.findObjectsOfType<Dropdown>())
         if (d->isExpanded()) addOpenList(*d, out);
     return out;

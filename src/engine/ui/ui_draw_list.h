@@ -41,6 +41,11 @@ struct UiDrawItem {
     std::variant<UiQuad, UiText> item;
 };
 
+class Canvas;
+
 std::vector<UiDrawItem> collectScreenUi(const nh::Runtime&);
+// What a world-space canvas draws, in hierarchy order, in the canvas's own units (positions
+// and font sizes), for the renderer to place with the canvas object's transform.
+std::vector<UiDrawItem> collectWorldCanvas(const Canvas& canvas);
 
 } // namespace nh

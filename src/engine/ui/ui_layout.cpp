@@ -20,6 +20,18 @@ UiFrame canvasFrame(const Canvas& canvas, Vec2 size) {
     return f;
 }
 
+UiFrame worldCanvasFrame(const Canvas& canvas) {
+    Vec2 size{100, 100}, pivot{0.5f};
+    if (auto* rt = canvas.getComponent<RectTransform>()) {
+        size = rt->sizeDelta;
+        pivot = rt->pivot;
+    }
+    UiFrame f;
+    f.rect = {-size * pivot, size * (Vec2(1) - pivot)};
+    f.rect = {glm::min(f.rect.min, f.rect.max), glm::max(f.rect.min, f.rect.max)};
+    return f;
+}
+
 UiFrame childFrame(const UiFrame& parent, const GameObject& child) {
     auto* rt = child.getComponent<RectTransform>();
     Vec2 anchorMin{0}, anchorMax{1}, pivot{0.5f}, sizeDelta{0};
@@ -71,8 +83,12 @@ std::vector<const Canvas*> screenCanvases(const Runtime& rt) {
     std::vector<const Canvas*> out;
     for (auto* c : rt.findObjectsOfType<Canvas>())
         if (c->isScreenSpace() && rootCanvas(*c->gameObject()) == c) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // At one sorting order, what outlives scene loads (the screen fader) stays above the scene's
+    // own canvases, however late the scene was loaded.
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return !a->gameObject()->survivesLoads() && b->gameObject()->survivesLoads();
+    });
     return out;
 }
 
@@ -91,9 +107,21 @@ void visitTree(const GameObject& obj, const UiFrame& frame,
 
 void forEachCanvasObject(const Canvas& canvas, Vec2 size,
                          const std::function<void(const GameObject&, const UiFrame&)>& visit) {
+    forEachCanvasObject(canvas, canvasFrame(canvas, size), visit);
+}
+
+void forEachCanvasObject(const Canvas& canvas, const UiFrame& frame,
+                         const std::function<void(const GameObject&, const UiFrame&)>& visit) {
     const GameObject& root = *canvas.gameObject();
     if (!root.activeInHierarchy() || !canvas.enabled()) return;
-    visitTree(root, canvasFrame(canvas, size), visit);
+    visitTree(root, frame, visit);
+}
+
+std::vector<const Canvas*> worldCanvases(const Runtime& rt) {
+    std::vector<const Canvas*> out;
+    for (auto* c : rt.findObjectsOfType<Canvas>())
+        if (!c->isScreenSpace() && rootCanvas(*c->gameObject()) == c) out.push_back(c);
+    return out;
 }
 
 Value rectValue(const UiRect& r) {

@@ -3,6 +3,7 @@
 #include "core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "game/flow/fade_controller.h"
+#include "engine/ui/rect_transform.h"
 
 using namespace nh;
 
@@ -21,6 +22,7 @@ void deactiveMe::sleep() {
 void deactiveMe::changePapa() {
     Canvas* canvas = FadeController::canvas();
     if (!canvas) return;
-    transform().setParent(&canvas->transform());
+    // The fader's canvas scales differently from the scene's: keep the line where it was shown.
+    setParentKeepingScreenRect(*gameObject(), &canvas->transform());
     transform().setAsLastSibling();
 }

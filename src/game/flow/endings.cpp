@@ -3,6 +3,7 @@
 #include "core/scene_manager.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
+#include "game/flow/captions.h"
 #include "game/flow/fade_controller.h"
 
 using namespace nh;
@@ -52,9 +53,11 @@ Routine EndDiscussion::playDiscussion() {
     for (size_t i = 0; i < introClips.size(); ++i) {
         if (!audioSource) break;
         line = int(i);
+        const double length = introClips[i] ? introClips[i]->lengthSeconds() : 0.0;
         audioSource->clip = introClips[i];
         audioSource->Play();
-        co_await seconds((introClips[i] ? introClips[i]->lengthSeconds() : 0.0) + 0.3);
+        if (i < captions.size()) Captions::Show(captions[i], float(length + 0.3));
+        co_await seconds(length + 0.3);
     }
     line = -1;
 }

@@ -3,6 +3,7 @@
 // the car that will not start and explodes, the toilet ending that goes back to the intro, and
 // the spoken exchange played line by line.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/describe.h"
@@ -43,6 +44,8 @@ class EndDiscussion : public nh::Behaviour {
 public:
     std::vector<std::shared_ptr<nh::AudioClip>> introClips;
     nh::Ref<nh::AudioSource> audioSource;
+    // The words of each line, shown as its caption while it plays.
+    std::vector<std::string> captions;
 
     void Start() override;
     nh::Routine playDiscussion();
@@ -52,6 +55,10 @@ private:
 
 public:
     static void Describe(nh::ComponentInfo<EndDiscussion>& c) {
-        c.NH_FIELD(introClips).NH_FIELD(audioSource).NH_STATE(line).NH_ROUTINE(playDiscussion);
+        c.NH_FIELD(introClips)
+            .NH_FIELD(audioSource)
+            .NH_FIELD(captions)
+            .NH_STATE(line)
+            .NH_ROUTINE(playDiscussion);
     }
 };

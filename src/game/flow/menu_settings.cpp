@@ -45,6 +45,7 @@ void MenuSettings::Start() {
     bind(captionsToggle, Captions::Enabled(), &MenuSettings::OnCaptions);
     bind(frameCapToggle, s.getInt(FRAME_CAP_KEY, 60) == 30, &MenuSettings::OnFrameCap);
     applyMusic(musicOn());
+    applySound(soundOn());
 }
 
 void MenuSettings::showSettings() {
@@ -82,6 +83,7 @@ void MenuSettings::OnSound(bool on) {
     else
         s.setInt(SoundManager::MUTE_PREF_KEY, on ? SoundManager::UN_MUTED : SoundManager::MUTED);
     s.save();
+    applySound(on);
     buttonSound();
 }
 
@@ -99,5 +101,10 @@ void MenuSettings::OnFrameCap(bool capped) {
 
 void MenuSettings::applyMusic(bool on) {
     for (auto& source : musicSources)
+        if (source) source->mute = !on;
+}
+
+void MenuSettings::applySound(bool on) {
+    for (auto& source : soundSources)
         if (source) source->mute = !on;
 }

@@ -26,6 +26,8 @@ public:
     nh::Ref<nh::Toggle> frameCapToggle;
     // Music sources of this scene, silenced while the music is off.
     std::vector<nh::Ref<nh::AudioSource>> musicSources;
+    // Other sources of this scene (the rain), silenced with the sound manager's while sound is off.
+    std::vector<nh::Ref<nh::AudioSource>> soundSources;
 
     void Start() override;
     void showSettings();
@@ -37,6 +39,11 @@ public:
     void OnCaptions(bool on);
     void OnFrameCap(bool capped);
 
+private:
+    void applyMusic(bool on);
+    void applySound(bool on);
+
+public:
     static void Describe(nh::ComponentInfo<MenuSettings>& c) {
         c.NH_FIELD(panel)
             .NH_FIELD(sensitivitySlider)
@@ -45,10 +52,8 @@ public:
             .NH_FIELD(captionsToggle)
             .NH_FIELD(frameCapToggle)
             .NH_FIELD(musicSources)
+            .NH_FIELD(soundSources)
             .NH_MESSAGE(showSettings)
             .NH_MESSAGE(hideSettings);
     }
-
-private:
-    void applyMusic(bool on);
 };

@@ -6,6 +6,7 @@
 #include "core/time.h"
 #include "core/vision_target.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
@@ -13,6 +14,8 @@
 #include "game/audio/sound_manager.h"
 #include "game/flow/fade_controller.h"
 #include "game/flow/toilet_counter.h"
+#include "game/player/hint.h"
+#include "game/player/item.h"
 #include "game/player/player_control.h"
 
 using namespace nh;
@@ -37,6 +40,8 @@ void PlayerControl::Kill(float resTime) {
     dead = true;
     respawnTime = resTime;
     remainingLives -= 1;
+    // A death with the keypad up takes the panel away; the player stays frozen.
+    if (keyPadUI && keyPadUI->activeSelf()) keyPadUI->setActive(false);
     if (!myTouch.empty()) myTouch.erase(myTouch.begin());
     lookPos = Vec2(0);
     if (remainingLives == 0) setMessage(DayNumberUiText, "Game Over ");
@@ -163,6 +168,17 @@ void PlayerControl::revive() {
 }
 
 void PlayerControl::dropCarriedOnDeath() {
-    // The carried item's return home comes with the items; until then it is only let go.
+    GameObject* object = carried->gameObject();
     carried.reset();
+    if (!object) return;
+    Item* item = object->getComponent<Item>();
+    if (item) item->Drop();
+    if (auto* collider = object->getComponent<Collider>()) collider->setEnabled(true);
+    object->sendMessage("ToggleHints", false);
+    object->layer = 0;
+    if (!item) return;
+    for (const Ref<GameObject>& spot : item->hints) {
+        Hint* hint = spot ? spot->getComponent<Hint>() : nullptr;
+        if (hint && hint->showOnDrop) hint->showOnDrop->setActive(true);
+    }
 }

@@ -12,10 +12,13 @@ namespace {
 
 using PhysicsRays = PhysicsScene;
 
+std::string layerName(int layer) {
+    return std::string("L").append(std::to_string(layer));
+}
+
 TEST_F(PhysicsRays, LayerMasksAndTheDefaultMask) {
     const int layers[] = {0, 1, 2, 8};
-    for (int i = 0; i < 4; ++i)
-        box("L" + std::to_string(layers[i]), {float(i) * 3, 0, 5}, Vec3(1), layers[i]);
+    for (int i = 0; i < 4; ++i) box(layerName(layers[i]), {float(i) * 3, 0, 5}, Vec3(1), layers[i]);
     world.step();
     struct Case {
         int layer;
@@ -33,7 +36,7 @@ TEST_F(PhysicsRays, LayerMasksAndTheDefaultMask) {
         bool got = Physics::raycast({float(i) * 3, 0, 0}, {0, 0, 1}, 20, c.mask, hit);
         ASSERT_EQ(got, c.hit) << "layer " << c.layer << " mask " << c.mask;
         if (got) {
-            EXPECT_EQ(hit.gameObject()->name, "L" + std::to_string(c.layer));
+            EXPECT_EQ(hit.gameObject()->name, layerName(c.layer));
             EXPECT_EQ(hit.transform(), &hit.gameObject()->transform());
             EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
         }

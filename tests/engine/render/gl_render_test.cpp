@@ -2,6 +2,11 @@
 #include <cmath>
 
 #include "engine/render/font_atlas.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_components.h"
 #include "engine/ui/world_text.h"
 #include "render_fixture.h"
 
@@ -311,6 +316,153 @@ TEST_F(GlScene, GlesContextDrawsTheSameFrame) {
     for (size_t i = 0; i < desktop.size(); ++i)
         worst = std::max(worst, std::abs(int(desktop[i]) - int(mobile[i])));
     EXPECT_LE(worst, 3);
+}
+
+} // namespace
+} // namespace nh::test
+
+namespace nh::test {
+namespace {
+
+// A 2 m by 1 m world-space canvas 2 m ahead: 200 x 100 canvas units at 0.01 m each.
+struct WorldCanvasScene : GlScene {
+    GameObject* sign = nullptr;
+    Image* bar = nullptr;
+    void SetUp() override {
+        GlScene::SetUp();
+        if (IsSkipped()) return;
+        registerUiComponents();
+        camera();
+        sign = w.object("Sign");
+        sign->transform().setPosition(Vec3(0, 0, 2));
+        sign->transform().setLocalScale(Vec3(0.01f));
+        sign->addComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+        sign->addComponent<RectTransform>()->sizeDelta = Vec2(200, 100);
+        sign->addComponent<Image>()->color = Color{1, 0, 0, 1};
+        GameObject* fill = w.object("Bar", sign);
+        auto* rect = fill->addComponent<RectTransform>();
+        rect->anchorMin = Vec2(0);
+        rect->anchorMax = Vec2(1);
+        rect->sizeDelta = Vec2(0);
+        bar = fill->addComponent<Image>();
+        bar->color = Color{0, 1, 0, 1};
+        bar->fillAmount = 0.5f;
+    }
+};
+
+TEST_F(WorldCanvasScene, ImagesDrawInTheCanvasPlaneWithTheirFill) {
+    const FrameStats drawn = draw();
+    EXPECT_EQ(drawn.drawCalls, planned_.drawCalls);
+    EXPECT_EQ(drawn.drawCalls, 1) << "two plain images share one draw";
+    // The canvas spans x 41..119 and y 25..64 of the 160 x 90 view; the bar fills its left half.
+    EXPECT_PIXEL_NEAR(at(60, 45), 0, 255, 0, 2);
+    EXPECT_PIXEL_NEAR(at(100, 45), 255, 0, 0, 2);
+    EXPECT_PIXEL_NEAR(at(100, 70), 0, 0, 0, 2) << "above the canvas";
+    EXPECT_PIXEL_NEAR(at(30, 45), 0, 0, 0, 2) << "left of the canvas";
+    bar->fillAmount = 0.9f;
+    draw();
+    EXPECT_PIXEL_NEAR(at(100, 45), 0, 255, 0, 2);
+}
+
+TEST_F(WorldCanvasScene, TheSceneHidesItAndBlendedSurfacesSortWithIt) {
+    // An opaque box between the camera and the canvas's right part hides that part.
+    box(Vec3(0.7f, 0, 1.5f), flatMaterial({0, 0, 1, 1}), Vec3(0.4f));
+    // A half-clear white pane in front of the left part blends over it, drawn after it (both
+    // faces of the thin box: three quarters white).
+    box(Vec3(-0.5f, 0, 1.5f), flatMaterial({1, 1, 1, 0.5f}, Material::Blend::Alpha), Vec3(0.3f, 0.3f, 0.01f));
+    // An opaque box behind the canvas does not show through it.
+    box(Vec3(0, 0, 4), flatMaterial({1, 1, 0, 1}), Vec3(6, 6, 0.1f));
+    draw();
+    EXPECT_PIXEL_NEAR(at(116, 45), 0, 0, 255, 2) << "depth-tested";
+    const int paneX = 80 - int(0.5f / (2 * 1.5f * std::tan(glm::radians(30.0f)) * 16 / 9) * 160);
+    EXPECT_PIXEL_NEAR(at(paneX, 45), 191, 255, 191, 3) << "the pane over the green bar";
+    EXPECT_PIXEL_NEAR(at(100, 45), 255, 0, 0, 2) << "the canvas hides the wall behind it";
+}
+
+TEST_F(WorldCanvasScene, TextDrawsOnTheCanvas) {
+    if (!FontAtlas::shared()) GTEST_SKIP() << "no font installed";
+    bar->color.a = 0;
+    GameObject* label = w.object("Label", sign);
+    auto* rect = label->addComponent<RectTransform>();
+    rect->sizeDelta = Vec2(200, 100);
+    auto* t = label->addComponent<Text>();
+    t->text = "42";
+    t->fontSize = 70;
+    t->color = Color{1, 1, 1, 1};
+    t->alignment = TextAnchor::MiddleCenter;
+    const FrameStats drawn = draw();
+    EXPECT_EQ(drawn.drawCalls, 2) << "the background, then the font";
+    int white = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const Pixel p = at(x, y);
+            if (p.r > 200 && p.g > 200 && p.b > 200) {
+                ++white;
+                EXPECT_TRUE(x > 41 && x < 119 && y > 25 && y < 64) << x << "," << y;
+            }
+        }
+    EXPECT_GT(white, 30);
+}
+
+TEST_F(WorldCanvasScene, HiddenOrOffscreenCanvasesCostNothing) {
+    sign->setActive(false);
+    EXPECT_EQ(draw().drawCalls, 0);
+    sign->setActive(true);
+    sign->transform().setPosition(Vec3(0, 0, -2)); // behind the camera
+    EXPECT_EQ(draw().drawCalls, 0);
+}
+
+} // namespace
+} // namespace nh::test
+
+namespace nh::test {
+namespace {
+
+// A flat square of its own, edited in place the way the girls' vision cone is rebuilt.
+std::shared_ptr<Mesh> square(float x0, float x1) {
+    auto m = std::make_shared<Mesh>();
+    m->vertices = {{x0, -0.5f, 0}, {x1, -0.5f, 0}, {x1, 0.5f, 0}, {x0, 0.5f, 0}};
+    m->normals.assign(4, Vec3(0, 0, -1));
+    m->indices = {0, 2, 1, 0, 3, 2};
+    return m;
+}
+
+struct ChangingMeshScene : GlScene {
+    void changeBetweenTwoFrames(bool isStatic) {
+        camera();
+        auto cone = square(-1.5f, -0.5f);
+        object(cone, Vec3(0, 0, 3), flatMaterial({1, 0, 0, 1}), Vec3(1), 0, isStatic);
+        box(Vec3(0, 1.2f, 3), flatMaterial({0, 0, 1, 1}), Vec3(0.3f)); // never changes
+        draw();
+        const int uploads = renderer_->meshUploads();
+        EXPECT_TRUE(lit(50, 45)) << "on the left";
+        EXPECT_FALSE(lit(110, 45));
+
+        draw();
+        EXPECT_EQ(renderer_->meshUploads(), uploads) << "nothing changed, nothing uploaded";
+
+        // Swung to the right, and grown by a triangle: another size of buffer.
+        cone->vertices = {
+            {0.5f, -0.5f, 0}, {1.5f, -0.5f, 0}, {1.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {1.0f, 0.9f, 0}};
+        cone->normals.assign(5, Vec3(0, 0, -1));
+        cone->indices = {0, 2, 1, 0, 3, 2, 3, 4, 2};
+        cone->markChanged();
+        draw();
+        EXPECT_FALSE(lit(50, 45)) << "the old shape is gone";
+        EXPECT_TRUE(lit(110, 45)) << "the new one is drawn";
+        EXPECT_TRUE(lit(106, 45 + 14)) << "with its new triangle";
+        EXPECT_PIXEL_NEAR(at(80, 76), 0, 0, 255, 2) << "the box still drawn";
+        EXPECT_EQ(renderer_->meshUploads(), uploads + 1) << "only the changed mesh (or its batch)";
+        draw();
+        EXPECT_EQ(renderer_->meshUploads(), uploads + 1);
+    }
+};
+
+TEST_F(ChangingMeshScene, AMovingMeshEditedInPlaceIsUploadedAgainAndOnlyThen) {
+    changeBetweenTwoFrames(false);
+}
+TEST_F(ChangingMeshScene, AStaticMeshEditedInPlaceIsBatchedAgain) {
+    changeBetweenTwoFrames(true);
 }
 
 } // namespace

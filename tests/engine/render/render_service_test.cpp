@@ -44,6 +44,20 @@ TEST_F(ServiceScene, HeadlessCountsEachFrameWithoutGl) {
     EXPECT_EQ(render->lastFrame().objects, 0) << "no camera, nothing drawn";
 }
 
+TEST_F(ServiceScene, HeadlessFramesPlanNothingUntilAsked) {
+    camera();
+    box(Vec3(0, 0, 6), flatMaterial({1, 1, 1, 1}));
+    w.step(30);
+    EXPECT_EQ(render->plansBuilt(), 0);
+    EXPECT_EQ(render->lastFrame().drawCalls, 1);
+    EXPECT_EQ(dumped("drawCalls"), 1);
+    EXPECT_EQ(render->plansBuilt(), 1) << "asked twice in one frame, planned once";
+    box(Vec3(1, 0, 6), flatMaterial({1, 1, 1, 1}));
+    w.step(5);
+    EXPECT_EQ(render->plansBuilt(), 1);
+    EXPECT_EQ(render->lastFrame().drawCalls, 2) << "what the scene would draw now";
+}
+
 TEST_F(ServiceScene, LeavingASceneRestoresTheDefaultLighting) {
     RenderSettings::setAmbient(Color{1, 1, 1, 1});
     render->sceneUnloaded(w.runtime);

@@ -23,7 +23,8 @@ struct DrawScene : UiScene {
         return out;
     }
     Image* quad(GameObject* parent, float red, const Placement& p = {}) {
-        auto* i = imageWidget("Q" + std::to_string(int(red * 10)), parent, p)->getComponent<Image>();
+        auto* i = imageWidget(std::string("Q").append(std::to_string(int(red * 10))), parent, p)
+                      ->getComponent<Image>();
         i->color = {red, 0, 0, 1};
         return i;
     }

@@ -120,5 +120,18 @@ TEST_F(LayoutScene, WorldSpaceCanvasesAreNotOnTheScreen) {
     EXPECT_EQ(canvases[0]->gameObject(), root);
 }
 
+TEST_F(LayoutScene, CanvasesThatOutliveLoadsDrawOverTheSceneAtTheirSortingOrder) {
+    // The kept canvas exists first; the scene's, made later, still go under it unless they sort
+    // higher.
+    GameObject* kept = canvas("Kept", 0, false);
+    kept->dontDestroyOnLoad();
+    GameObject* hud = canvas("Hud", 0);
+    GameObject* above = canvas("Above", 1);
+    GameObject* below = canvas("Below", -1);
+    std::vector<const GameObject*> order;
+    for (const Canvas* c : screenCanvases(w.runtime)) order.push_back(c->gameObject());
+    EXPECT_EQ(order, (std::vector<const GameObject*>{below, root, hud, kept, above}));
+}
+
 } // namespace
 } // namespace nh::test

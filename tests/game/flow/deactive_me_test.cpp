@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "content/registry.h"
+#include "core/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_layout.h"
 #include "game/flow/fade_controller.h"
 #include "support/world.h"
 
@@ -68,6 +74,54 @@ TEST_F(DeactiveMeTest, AMessageShownJustBeforeASceneLoadStillHides) {
     EXPECT_TRUE(line->activeSelf());
     world.run(0.2);
     EXPECT_FALSE(line->activeSelf()) << "its sleep survived the load with it";
+}
+
+TEST_F(DeactiveMeTest, KeepsItsPlaceAndSizeOnScreenWhenItMovesUnderTheFader) {
+    // The game's message line: on a canvas scaled for 1280 x 720, bottom centre.
+    struct Case {
+        int width, height;
+        UiRect expected;
+    };
+    for (const Case& c : std::vector<Case>{{1280, 720, {{190, 105}, {1090, 155}}},
+                                           {1920, 1080, {{285, 157.5f}, {1635, 232.5f}}},
+                                           {800, 600, {{0, 0}, {0, 0}}}}) {
+        Screen::setSize(c.width, c.height);
+        test::World w;
+        w.step();
+        FadeController::Instance();
+        GameObject* hud = w.object("Canvas");
+        hud->addComponent<Canvas>();
+        auto* scaler = hud->addComponent<CanvasScaler>();
+        scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = {1280, 720};
+        scaler->matchWidthOrHeight = 0.5f;
+        GameObject* line = w.object("IndicationText", hud);
+        line->setActive(false);
+        auto* rect = line->addComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0.5f, 0};
+        rect->sizeDelta = {900, 50};
+        rect->setAnchoredPosition({0, 130});
+        line->addComponent<Text>()->text = "You need a crowbar";
+        line->addComponent<deactiveMe>();
+
+        line->setActive(true);
+        const UiFrame before = *screenFrame(*line);
+        if (c.expected.max.x > 0) {
+            EXPECT_NEAR(before.rect.min.x, c.expected.min.x, 0.01f) << c.width;
+            EXPECT_NEAR(before.rect.min.y, c.expected.min.y, 0.01f) << c.width;
+            EXPECT_NEAR(before.rect.max.x, c.expected.max.x, 0.01f) << c.width;
+            EXPECT_NEAR(before.rect.max.y, c.expected.max.y, 0.01f) << c.width;
+        }
+        w.run(0.3);
+        ASSERT_EQ(line->path(), "/FadeControllerObject/FadeCnavas/IndicationText");
+        const UiFrame after = *screenFrame(*line);
+        EXPECT_NEAR(after.rect.min.x, before.rect.min.x, 0.01f) << c.width << "x" << c.height;
+        EXPECT_NEAR(after.rect.min.y, before.rect.min.y, 0.01f) << c.width << "x" << c.height;
+        EXPECT_NEAR(after.rect.max.x, before.rect.max.x, 0.01f) << c.width << "x" << c.height;
+        EXPECT_NEAR(after.rect.max.y, before.rect.max.y, 0.01f) << c.width << "x" << c.height;
+        EXPECT_NEAR(after.scale.y, before.scale.y, 1e-4f) << "the text keeps its size";
+    }
+    Screen::setSize(1280, 720);
 }
 
 TEST_F(DeactiveMeTest, WithoutAFaderItStaysWhereItIsAndStillHides) {

@@ -195,6 +195,16 @@ TEST_F(MainUiTest, PlayDarkensTheOptionsPanelOverOneSecondThenShowsItsControls) 
     EXPECT_LE(image->color.a, 1.0f) << "left just below 1";
     for (Transform* child : at("/Canvas/OptionsPanel")->transform().children())
         EXPECT_TRUE(child->gameObject()->activeSelf()) << child->gameObject()->name;
+
+    // Back to the start and Play again: the controls wait for the darkening again.
+    click("/Canvas/OptionsPanel/BackButton");
+    EXPECT_TRUE(shown("/Canvas/StartPanel"));
+    EXPECT_FALSE(shown("/Canvas/OptionsPanel"));
+    click("/Canvas/StartPanel/PlayButton");
+    world.run(0.5);
+    EXPECT_FALSE(shown("/Canvas/OptionsPanel/Difficulty"));
+    world.run(0.55);
+    EXPECT_TRUE(shown("/Canvas/OptionsPanel/Difficulty"));
 }
 
 TEST_F(MainUiTest, LoadGameShowsTheLoadingPanelAndLoadsTheGameTwoSecondsLater) {

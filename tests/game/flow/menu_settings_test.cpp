@@ -103,6 +103,7 @@ TEST_F(MenuSettingsTest, EachChangeIsStoredAndSaved) {
         EXPECT_EQ(stored().getInt(c.key, -1), c.value) << c.control;
     }
     EXPECT_TRUE(music->mute) << "the menu's music is silenced";
+    EXPECT_TRUE(world->runtime.findByPath("/Rain")->getComponent<AudioSource>()->mute) << "and the rain";
     EXPECT_TRUE(SoundManager::Instance()->IsMuted());
     EXPECT_FALSE(Captions::Enabled());
     std::string error;

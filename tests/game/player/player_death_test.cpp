@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/openables/openables_fixture.h"
 #include "ending_fixture.h"
 #include "engine/tween/tween_service.h"
 #include "game/flow/toilet_counter.h"
@@ -271,6 +272,60 @@ TEST(PlayerRevival, TheNewDayBringsTheUrgeBackInFull) {
     ASSERT_FALSE(s.dead());
     EXPECT_NEAR(counter->timeLeft(), 60, 0.05);
     EXPECT_TRUE(counter->IsCounting());
+}
+
+TEST(PlayerDeadState, TheCarriedBombGoesBackWhereItLayWithItsMarkerShown) {
+    OpenablesWorld w;
+    const Vec3 home(2, OpenablesWorld::eye, 4);
+    Item* bomb = w.item("CarBomb", Item::Type::Carry, home);
+    GameObject* marker = w.w.object("BombMarker");
+    marker->setActive(false);
+    GameObject* spot = w.spot("BombSpot", bomb, {-3, OpenablesWorld::eye, 4}, marker);
+    GameObject* other = w.spot("OtherSpot", bomb, {-5, OpenablesWorld::eye, 4});
+    w.frames(2);
+    w.run(0.3);
+    w.press(bomb->gameObject());
+    ASSERT_EQ(w.get<Ref<Transform>>("carried").get(), &bomb->transform());
+    ASSERT_TRUE(spot->activeSelf());
+    bomb->gameObject()->layer = 5;
+    w.pc->Kill(3.5f);
+    w.frame();
+    EXPECT_EQ(w.get<Ref<Transform>>("carried").get(), nullptr);
+    EXPECT_EQ(bomb->transform().parent(), nullptr);
+    EXPECT_LT(distance(bomb->transform().position(), home), 1e-4f);
+    EXPECT_TRUE(bomb->gameObject()->getComponent<BoxCollider>()->enabled());
+    EXPECT_EQ(bomb->gameObject()->layer, 0);
+    EXPECT_FALSE(spot->activeSelf());
+    EXPECT_FALSE(other->activeSelf());
+    EXPECT_TRUE(marker->activeSelf());
+}
+
+TEST(PlayerDeadState, ADeathAtTheKeypadTakesThePanelAwayAndKeepsThePlayerFrozen) {
+    EndingWorld s;
+    GameObject* panel = s.w.object("KeyPadUI");
+    panel->setActive(false);
+    s.pc->keyPadUI = Ref<GameObject>(panel);
+    s.open();
+    s.pc->startKeyPad();
+    ASSERT_TRUE(panel->activeSelf());
+    s.pc->prepareToDie(math::euler(0, 0, 0));
+    s.pc->Kill(3.5f);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(s.pc->UiCanvasInteractionOnGoing);
+    s.until(s.now(), 3.5 + frameTime);
+    EXPECT_FALSE(s.dead());
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(s.pc->UiCanvasInteractionOnGoing);
+}
+
+TEST(PlayerKillGuards, TheKillMessageWithoutAnArgumentLiesDeadForThreeAndAHalfSeconds) {
+    EndingWorld s;
+    s.open();
+    EXPECT_EQ(s.player->sendMessage("Kill", {}, true), 1);
+    EXPECT_TRUE(s.dead());
+    EXPECT_FLOAT_EQ(s.get<float>("respawnTime"), 3.5f);
+    s.player->sendMessage("Kill", MessageArg(2.0f));
+    EXPECT_EQ(s.lives(), 2);
 }
 
 } // namespace

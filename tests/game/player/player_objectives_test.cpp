@@ -133,7 +133,9 @@ TEST(PlayerPhoneCall, EveryBranchOnItsTimeline) {
                     EXPECT_GT(s.fadeAlpha(), 0);
                     EXPECT_LT(s.fadeAlpha(), 0.1f);
                 }
-                if (t == 0.5) EXPECT_GE(s.fadeAlpha(), 0.95f);
+                if (t == 0.5) {
+                    EXPECT_GE(s.fadeAlpha(), 0.95f);
+                }
                 EXPECT_EQ(s.playing("dial911"), 0);
                 continue;
             }
@@ -144,7 +146,9 @@ TEST(PlayerPhoneCall, EveryBranchOnItsTimeline) {
                 EXPECT_GT(s.fadeAlpha(), 0);
                 EXPECT_LT(s.fadeAlpha(), 0.1f);
             }
-            if (t == 4.5) EXPECT_GE(s.fadeAlpha(), 1);
+            if (t == 4.5) {
+                EXPECT_GE(s.fadeAlpha(), 1);
+            }
             if (c.difficulty == 0) {
                 EXPECT_EQ(s.messageShown() && s.message() == "End Of Practice", dialled);
                 EXPECT_FALSE(s.carEnding->activeSelf());
@@ -161,7 +165,9 @@ TEST(PlayerPhoneCall, EveryBranchOnItsTimeline) {
                     EXPECT_EQ(s.playing("policeSiren"), 1);
                     EXPECT_GT(s.fadeAlpha(), 0.9f);
                 }
-                if (t == 6) EXPECT_LE(s.fadeAlpha(), 0);
+                if (t == 6) {
+                    EXPECT_LE(s.fadeAlpha(), 0);
+                }
             }
         }
     }

@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""The scene generator's output folder, its --check against the committed files, and the check of
+every component, field, enum value, template and button call against the game's registry."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
+GENERATOR = os.path.join(TOOLS, "make_game_scene.py")
+sys.path.insert(0, TOOLS)
+
+from scenegen import output  # noqa: E402
+
+REGISTRY = {
+    "Light": {"name": "Light", "fields": [
+        {"name": "type", "kind": "enum", "type": "enum Light.Type", "values": ["Point", "Spot"], "readOnly": False},
+        {"name": "intensity", "kind": "float", "type": "float", "readOnly": False},
+    ], "messages": [], "routines": [], "calls": []},
+    "Button": {"name": "Button", "fields": [
+        {"name": "onClick", "kind": "array", "type": "array of record UiCall", "readOnly": False,
+         "element": {"kind": "record", "type": "record UiCall", "fields": [
+             {"name": "target", "kind": "object", "type": "object reference"},
+             {"name": "component", "kind": "string", "type": "string"},
+             {"name": "method", "kind": "string", "type": "string"}]}},
+    ], "messages": [], "routines": [], "calls": []},
+    "Door": {"name": "Door", "fields": [
+        {"name": "open", "kind": "bool", "type": "bool", "readOnly": True},
+    ], "messages": [{"name": "Toggle", "argument": "none"}], "routines": [], "calls": []},
+}
+
+
+def scene(*components, template=None):
+    obj = {"name": "Thing", "components": list(components)}
+    if template:
+        obj["template"] = template
+    return {"game.json": {"name": "game", "objects": [{"name": "Root", "children": [obj]}]}}
+
+
+def press(component, method):
+    return {"type": "Button", "fields": {"onClick": [{"target": "/Door", "component": component, "method": method}]}}
+
+
+class Validate(unittest.TestCase):
+    def test_known_names_pass(self):
+        files = scene({"type": "Light", "fields": {"type": "Spot", "intensity": 2}}, press("Door", "Toggle"),
+                      press("GameObject", "SetActive"))
+        files["templates/Lamp.json"] = {"name": "Lamp", "components": [{"type": "Light"}]}
+        files["game.json"]["objects"].append({"name": "Lamp1", "template": "Lamp"})
+        self.assertEqual(output.validate(files, REGISTRY, "/nonexistent"), [])
+
+    def test_each_wrong_name_is_named(self):
+        cases = [
+            ({"type": "Lamp"}, 'unknown component type "Lamp"'),
+            ({"type": "Light", "fields": {"intensty": 1}}, 'Light has no field "intensty"'),
+            ({"type": "Door", "fields": {"open": True}}, "run-time state"),
+            ({"type": "Light", "fields": {"type": "Spotlight"}}, '"Spotlight" is not one of Point, Spot'),
+            ({"type": "Button", "fields": {"onClick": [{"method": "Toggle", "componnt": "Door"}]}},
+             'no field "componnt" in record UiCall'),
+            (press("Door", "Open"), 'Door has no message "Open"'),
+            (press("Dor", "Toggle"), 'unknown component "Dor"'),
+        ]
+        for component, expected in cases:
+            with self.subTest(expected=expected):
+                problems = output.validate(scene(component), REGISTRY, "/nonexistent")
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(expected, problems[0])
+                self.assertIn("game.json:/Root/Thing", problems[0])
+
+    def test_unknown_template(self):
+        problems = output.validate(scene(template="Lantern"), REGISTRY, "/nonexistent")
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn('no template "Lantern"', problems[0])
+
+
+class OutputFolder(unittest.TestCase):
+    def run_generator(self, *args):
+        return subprocess.run([sys.executable, GENERATOR, *args], capture_output=True, text=True)
+
+    def test_writes_where_told_and_checks_against_it(self):
+        with tempfile.TemporaryDirectory() as out:
+            r = self.run_generator(out)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertTrue(os.path.exists(os.path.join(out, "game.json")))
+            self.assertTrue(os.listdir(os.path.join(out, "templates")))
+            self.assertEqual(self.run_generator("--check", out).returncode, 0)
+
+            with open(os.path.join(out, "game.json"), "a") as f:
+                f.write(" ")
+            os.remove(os.path.join(out, "templates", sorted(os.listdir(os.path.join(out, "templates")))[0]))
+            r = self.run_generator("--check", out)
+            self.assertEqual(r.returncode, 1)
+            self.assertIn("game.json: differs", r.stderr)
+            self.assertEqual(r.stderr.count("differs"), 2, r.stderr)
+            self.assertEqual(r.stdout, "", "a check writes nothing")
+
+    def test_a_missing_binary_is_one_clear_line(self):
+        r = self.run_generator("--check", "--nighthouse", "/nonexistent/nighthouse")
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("cannot run /nonexistent/nighthouse", r.stderr)
+        self.assertNotIn("Traceback", r.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()

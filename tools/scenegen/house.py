@@ -1,0 +1,30 @@
+"""The whole level: the house's storeys, the elevator's shaft, the outdoors and the markers.
+
+objects() gives the root objects in scene order; templates() the pieces they are built of.
+"""
+
+from .common import block, group, marker as marker_object, vec
+from . import house_basement, house_ground, house_outdoors, house_templates, house_upper, markers
+from .house_plan import *  # noqa: F401,F403  the measures
+
+
+def elevator():
+    """The shaft's floors "0", "1" and "2" (basement, ground, upper), by index, under "Floors".
+
+    Until a car runs in the shaft, a waist-high gate closes the landings above the basement.
+    """
+    floors = [marker_object(n, markers.marker(n)) for n in ("0", "1", "2")]
+    gates = [block(f"Gate{level}", "Metal", (SHAFT_DOOR_X[0], y, CORRIDOR_Z - WALL / 2 - 0.06),
+                   (SHAFT_DOOR_X[1], y + 1.1, CORRIDOR_Z - WALL / 2))
+             for level, y in (("Ground", GROUND), ("Upper", UPPER))]
+    return group("Elevator", [group("Floors", floors), group("Gates", gates)])
+
+
+def objects():
+    return ([group("House", [house_ground.objects(), house_upper.objects()[0], house_upper.objects()[1]]
+                   + house_basement.objects() + [elevator()])]
+            + house_outdoors.objects() + markers.objects())
+
+
+def templates():
+    return house_templates.templates()

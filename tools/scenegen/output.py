@@ -1,0 +1,160 @@
+"""Where the generator's files go, and the checks on them.
+
+The generator writes into the folder its arguments name (the repository's scenes/ by default).
+--check writes into a temporary folder instead and fails when a file differs from the one in the
+folder, so committed scene files are always what the generator makes. --nighthouse BINARY
+reads the game's registry (`nighthouse --describe-types`) and fails on any component type,
+field, enum value or button call the game does not have.
+"""
+
+import argparse
+import contextlib
+import io
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+from scenegen.common import write
+
+
+def parse_args(argv, default_out):
+    p = argparse.ArgumentParser(description="Writes the game scene and its object templates.")
+    p.add_argument("out", nargs="?", default=default_out, help="folder of the scene files (default: scenes/)")
+    p.add_argument("--check", action="store_true",
+                   help="write nothing; fail when the files in the folder differ from what would be written")
+    p.add_argument("--nighthouse", metavar="BINARY",
+                   help="the game's executable: check every component and field name against its registry")
+    return p.parse_args(argv)
+
+
+def load_registry(binary):
+    try:
+        run = subprocess.run([binary, "--describe-types"], capture_output=True, text=True)
+    except OSError as e:
+        sys.exit(f"make_game_scene: cannot run {binary}: {e.strerror}")
+    if run.returncode != 0:
+        sys.exit(f"make_game_scene: {binary} --describe-types failed: {(run.stderr or run.stdout).strip()}")
+    try:
+        return {c["name"]: c for c in json.loads(run.stdout)["components"]}
+    except (ValueError, KeyError) as e:
+        sys.exit(f"make_game_scene: {binary} --describe-types printed no registry ({e})")
+
+
+def _field_problems(where, field, value):
+    kind = field["kind"]
+    if kind == "enum" and isinstance(value, str) and value not in field["values"]:
+        return [f'{where}: "{value}" is not one of {", ".join(field["values"])}']
+    if kind == "record" and isinstance(value, dict):
+        names = {f["name"]: f for f in field["fields"]}
+        out = []
+        for k, v in value.items():
+            if k not in names:
+                out.append(f'{where}: no field "{k}" in {field["type"]}')
+            else:
+                out += _field_problems(f"{where}.{k}", names[k], v)
+        return out
+    if kind == "array" and isinstance(value, list):
+        out = []
+        for i, v in enumerate(value):
+            out += _field_problems(f"{where}[{i}]", field["element"], v)
+        return out
+    return []
+
+
+def _call_problems(where, value, registry):
+    """Button and toggle calls name a component and one of its messages."""
+    out = []
+    if isinstance(value, dict) and {"component", "method"} <= value.keys():
+        comp, method = value["component"], value["method"]
+        if comp != "GameObject":
+            if comp not in registry:
+                out.append(f'{where}: calls unknown component "{comp}"')
+            elif method not in {m["name"] for m in registry[comp]["messages"]}:
+                out.append(f'{where}: {comp} has no message "{method}"')
+    elif isinstance(value, list):
+        for i, v in enumerate(value):
+            out += _call_problems(f"{where}[{i}]", v, registry)
+    elif isinstance(value, dict):
+        for k, v in value.items():
+            out += _call_problems(f"{where}.{k}", v, registry)
+    return out
+
+
+def validate(files, registry, templates_dir):
+    """Every component type and field a file names exists in the registry and may be set."""
+    problems = []
+    known_templates = {os.path.splitext(os.path.basename(n))[0] for n in files if n.startswith("templates")}
+    if os.path.isdir(templates_dir):
+        known_templates |= {os.path.splitext(n)[0] for n in os.listdir(templates_dir) if n.endswith(".json")}
+
+    def walk(obj, where):
+        where = f'{where}/{obj.get("name", obj.get("template", "?"))}'
+        if "template" in obj and obj["template"] not in known_templates:
+            problems.append(f'{where}: no template "{obj["template"]}"')
+        for c in obj.get("components", []):
+            t = c.get("type")
+            if t not in registry:
+                problems.append(f'{where}: unknown component type "{t}"')
+                continue
+            fields = {f["name"]: f for f in registry[t]["fields"]}
+            for name, value in c.get("fields", {}).items():
+                at = f"{where} {t}.{name}"
+                if name not in fields:
+                    problems.append(f'{at}: {t} has no field "{name}"')
+                elif fields[name]["readOnly"]:
+                    problems.append(f"{at}: is run-time state, not set in scene files")
+                else:
+                    problems.extend(_field_problems(at, fields[name], value))
+                    problems.extend(_call_problems(at, value, registry))
+        for child in obj.get("children", []):
+            walk(child, where)
+
+    for name, data in sorted(files.items()):
+        for obj in data.get("objects", [data]):
+            walk(obj, name + ":")
+    return problems
+
+
+def _read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def finish(args, files):
+    """Validates, then writes the files into args.out or, with --check, compares them. Exit status."""
+    problems = []
+    if args.nighthouse:
+        # The hand-written templates it places are checked with what it writes.
+        checked = dict(files)
+        templates = os.path.join(args.out, "templates")
+        for name in sorted(os.listdir(templates)) if os.path.isdir(templates) else []:
+            key = os.path.join("templates", name)
+            if name.endswith(".json") and key not in checked:
+                try:
+                    with open(os.path.join(templates, name), encoding="utf-8") as f:
+                        checked[key] = json.load(f)
+                except (OSError, ValueError) as e:
+                    problems.append(f"{key}: cannot be read ({e})")
+        problems += validate(checked, load_registry(args.nighthouse), templates)
+    if args.check:
+        with tempfile.TemporaryDirectory() as fresh, contextlib.redirect_stdout(io.StringIO()):
+            for name, data in files.items():
+                os.makedirs(os.path.dirname(os.path.join(fresh, name)), exist_ok=True)
+                write(os.path.join(fresh, name), data)
+            for name in sorted(files):
+                if _read(os.path.join(fresh, name)) != _read(os.path.join(args.out, name)):
+                    problems.append(f"{name}: differs from what the generator writes (run tools/make_game_scene.py)")
+    for p in problems:
+        print(p, file=sys.stderr)
+    if problems:
+        return 1
+    if not args.check:
+        os.makedirs(os.path.join(args.out, "templates"), exist_ok=True)
+        for name, data in sorted(files.items()):
+            write(os.path.join(args.out, name), data)
+    return 0
