@@ -72,7 +72,7 @@ def player():
             "takeSound": "takeItem",
             "fixedJoystick": "/Canvas/MainControls/Joystick",
             "interactionButton": "/Canvas/MainControls/InteractionButton",
-            "keyPadUI": "/Canvas/KeyPadPanel",
+            "keyPadUI": "/KeyPadCanvas/KeyPadPanel",
             "mainControlUI": "/Canvas/MainControls",
             "jerryCanIcon": "/Canvas/JerryCanIcon",
             "cameraPapa": "/Player/cameraPapa",

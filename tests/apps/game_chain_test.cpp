@@ -13,7 +13,6 @@
 #include "apps/game_app.h"
 #include "core/describe.h"
 #include "core/runtime.h"
-#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "game/player/player_control.h"
 
@@ -22,25 +21,21 @@ namespace {
 using nlohmann::json;
 using namespace nh;
 
-// Takes "dx,dz,/path": stands the player on the floor at that offset from the object at /path
+// Takes "dx,dz,floor,/path": stands the player on that floor at that offset from the object at /path
 // and, for a moment, turns the look toward it, as a player lines up the crosshair.
 struct ScriptedAim : Behaviour {
     Ref<GameObject> target;
     int framesLeft = 0;
 
     void aimAt(std::string spec) {
-        float dx = 0, dz = 0;
+        float dx = 0, dz = 0, floor = 0;
         char path[256] = {0};
-        if (std::sscanf(spec.c_str(), "%f,%f,%255s", &dx, &dz, path) != 3) return;
+        if (std::sscanf(spec.c_str(), "%f,%f,%f,%255s", &dx, &dz, &floor, path) != 4) return;
         GameObject* player = GameObject::findWithTag("Player");
         target = Ref<GameObject>(Runtime::current().findByPath(path, true));
         if (!player || !target) return;
         const Vec3 t = target->transform().position();
-        RaycastHit floor;
-        if (!Physics::raycast(Vec3(t.x + dx, t.y + 0.3f, t.z + dz), Vec3(0, -1, 0), 4,
-                              Physics::DefaultRaycastLayers, floor))
-            return;
-        player->transform().setPosition(floor.point + Vec3(0, 0.08f, 0));
+        player->transform().setPosition(Vec3(t.x + dx, floor + 0.08f, t.z + dz));
         framesLeft = 20;
     }
     void Update() override {
@@ -122,7 +117,7 @@ struct GameChainTest : ::testing::Test {
 struct Script {
     std::ostringstream s;
     double t = 0.6; // past the opening fade
-    // `spec`: "dx,dz,/path", where to stand from the thing and the thing.
+    // `spec`: "dx,dz,floor,/path", where to stand from the thing, on which floor, and the thing.
     void aim(const std::string& spec) {
         s << "at " << t << " send /TestRig aimAt \"" << spec << "\"\n";
         t += 0.4;
@@ -157,63 +152,62 @@ TEST_F(GameChainTest, ThePlayerOpensTheWayThroughTheHouse) {
     const std::string cupboard = kitchen + "/WallCupboard";
     const std::string cabinet = "/Openables/Basement/ToolCabinet";
     const std::string upper = "/Openables/UpperFloor";
-    const std::string stand = "/Openables/ParentsRoom/Nightstand";
+    const std::string stand = "/Openables/EastBedroom/NightstandEast";
     const std::string front = ground + "/FrontDoorHinge/FrontDoor";
     const std::string right = cupboard + "/CupboardRightHinge/CupboardRight";
     const std::string left = cupboard + "/CupboardLeftHinge/CupboardLeft";
     Script s;
-    // Outside: the front door is locked; the bell is answered by the kitchen door at the back.
-    s.press("-1.5,0," + front);
-    s.press("-1.4,0," + ground + "/DoorBell", 1.2);
+    // Outside: the front door is locked; the bell on the kitchen's wall opens the garden door.
+    s.press("-1.5,0,0," + front);
+    s.press("1.4,0,0," + ground + "/DoorBell", 1.2);
     // The kitchen: the drawer with the padlock key, the cupboard whose left door waits for the
-    // right one to be shut, a fuse; jerrycans in the utility room and the garage.
-    s.press("0,-1.2," + drawer + "/Front", 2.5);
-    s.press("0,-1.0," + drawer + "/PadlockKey");
-    s.press("0,-1.5," + right, 1);
-    s.press("0,-1.5," + left, 0.3);
+    // right one to be shut, a fuse; a jerrycan in the garage, a second one upstairs.
+    s.press("0,-1.2,0," + drawer + "/Front", 2.5);
+    s.press("0,-1.0,0," + drawer + "/PadlockKey");
+    s.press("0,-1.5,0," + right, 1);
+    s.press("0,-1.5,0," + left, 0.3);
     s.s << "at " << s.t << " dump \"" << path("cupboard.json") << "\"\n";
-    s.press("0,-1.5," + right, 1.5);
-    s.press("0,-1.5," + left, 2);
-    s.press("0,-1.2,/Items/GroundFloor/Fuse_Item1");
-    s.press("0,1.3,/Items/GroundFloor/Jerrycan5");
-    s.press("0,1.3,/Items/GroundFloor/Jerrycan3");
-    // The cellar door: ajar on the press, pushed open by walking into it.
-    s.press("0,1.5," + ground + "/CellarDoorHinge/CellarDoor", 0.6);
+    s.press("0,-1.5,0," + right, 1.5);
+    s.press("0,-1.5,0," + left, 2);
+    s.press("0,-1.2,0,/Items/GroundFloor/Fuse_Item1");
+    s.press("0,1.3,0,/Items/GroundFloor/Jerrycan1");
+    s.press("-1.3,0,3.2,/Items/UpperFloor/Jerrycan4");
+    // The door from the dining room into the kitchen: ajar on the press, pushed open walking in.
+    s.press("-1.5,0,0," + ground + "/KitchenDoorHinge/KitchenDoor", 0.6);
     s.walk(0, 1, 0.4);
     // The keypad by the front door, the code from the note, then out through the front door.
-    s.press("1.4,0," + ground + "/KeyPad");
-    for (char d : code) s.click(std::string("/Canvas/KeyPadPanel/Digit") + d);
-    s.click("/Canvas/KeyPadPanel/OK");
+    s.press("1.4,0,0," + ground + "/KeyPad");
+    for (char d : code) s.click(std::string("/KeyPadCanvas/KeyPadPanel/Digit") + d);
+    s.click("/KeyPadCanvas/KeyPadPanel/OK");
     s.wait(0.6);
-    s.aim("1.6,0," + front);
+    s.aim("1.6,0,0," + front);
     s.walk(0, 1, 0.3);
     // The basement: the padlock with its key, the cabinet and the crowbar; the bomb to the car.
-    s.press("1.3,0," + cabinet + "/Padlock");
-    s.press("1.3,0," + cabinet + "/Padlock", 2.2);
-    s.press("1.5,0," + cabinet + "/ToolCabinetDoorHinge/ToolCabinetDoor", 2);
-    s.press("1.2,0,/Items/Basement/Crowbar");
-    s.press("0,1.2,/Items/Basement/CarBomb");
-    s.press("0,1.3,/Items/GroundFloor/BombSpot");
-    // The jar from the cupboard to the bathroom cabinet.
-    s.press("0,-1.5," + right, 2);
-    s.press("0,-1.2,/Items/GroundFloor/JarPills");
-    s.press("1.2,0,/Items/UpperFloor/JarSpot");
-    // Upstairs: the crowbar door, the bolted study, the trunk, the teddy to the dresser.
-    s.press("0,-1.5," + upper + "/ParentsDoorHinge/ParentsDoor");
-    s.press("0,-1.5," + upper + "/ParentsDoorHinge/ParentsDoor");
-    s.press("0,-1.5," + upper + "/StudyDoorHinge/StudyDoor");
-    s.press("0,-1.2," + upper + "/BoltMount/Bolt", 1.5);
-    s.press("0,-1.5," + upper + "/StudyDoorHinge/StudyDoor");
-    s.press("0,1.3,/Openables/GuestRoom/ToyChest/ToyChestHinge/ToyChestLid", 2.5);
-    s.press("0,0.9,/Items/UpperFloor/Fuse_Item4");
-    s.press("1.2,0,/Items/UpperFloor/Teddy");
-    s.press("0,1.3,/Items/UpperFloor/TeddySpotDresser");
+    s.press("0,-1.3,-3," + cabinet + "/Padlock");
+    s.press("0,-1.3,-3," + cabinet + "/Padlock", 2.2);
+    s.press("0,-1.5,-3," + cabinet + "/ToolCabinetDoorHinge/ToolCabinetDoor", 2);
+    s.press("0,-1.2,-3,/Items/Basement/Crowbar");
+    s.press("0,1.2,-3,/Items/Basement/CarBomb");
+    s.press("0,1.3,0,/Items/Garden/BombSpot");
+    // The jar from the basement shelf to the bathroom cabinet.
+    s.press("0,-1.2,-3,/Items/Basement/JarPills");
+    s.press("1.2,0,3.2,/Items/GroundFloor/JarSpot");
+    // Upstairs: the crowbar door, the bolted study, the toy chest, the teddy to the parents' bed.
+    s.press("0,-1.5,3.2," + upper + "/EastBedroomDoorHinge/EastBedroomDoor");
+    s.press("0,-1.5,3.2," + upper + "/EastBedroomDoorHinge/EastBedroomDoor");
+    s.press("0,-1.5,3.2," + upper + "/WestBedroomDoorHinge/WestBedroomDoor");
+    s.press("0,-1.2,3.2," + upper + "/BoltMount/Bolt", 1.5);
+    s.press("0,-1.5,3.2," + upper + "/WestBedroomDoorHinge/WestBedroomDoor");
+    s.press("0,1.3,3.2,/Openables/WestBedroom/ToyChest/ToyChestHinge/ToyChestLid", 2.5);
+    s.press("0,0.9,3.2,/Items/UpperFloor/Fuse_Item4");
+    s.press("1.0,0,3.2,/Items/UpperFloor/Teddy");
+    s.press("1.5,-1.2,3.2,/Items/UpperFloor/TeddySpotBed");
     // The nightstand: the lower drawer wakes the doll; the top one holds the phone.
-    s.press("0,-1.2," + stand + "/LowDrawerRunners/LowDrawer/Front", 2.5);
-    s.press("0,-1.2," + stand + "/PhoneDrawerRunners/PhoneDrawer/Front", 2.5);
+    s.press("0,1.2,3.2," + stand + "/LowDrawerRunners/LowDrawer/Front", 2.5);
+    s.press("0,1.2,3.2," + stand + "/PhoneDrawerRunners/PhoneDrawer/Front", 2.5);
     s.s << "at " << s.t << " dump \"" << path("before_phone.json") << "\"\n";
     s.wait(0.1);
-    s.press("0,-0.9," + stand + "/PhoneDrawerRunners/PhoneDrawer/smartphone");
+    s.press("0,0.9,3.2," + stand + "/PhoneDrawerRunners/PhoneDrawer/smartphone");
     const json end = play(s.s.str(), s.t + 0.5);
     std::ifstream cin(dir / "cupboard.json"), pin(dir / "before_phone.json");
     const json atCupboard = json::parse(cin), beforePhone = json::parse(pin);
@@ -221,28 +215,29 @@ TEST_F(GameChainTest, ThePlayerOpensTheWayThroughTheHouse) {
     auto state = [&](const json& d, const std::string& p) { return field(d, p, "Interact", "state"); };
     constexpr int closed = 0, open = 1;
     EXPECT_EQ(field(end, "/Player", "PlayerControl", "doorCode"), code) << "the same seed, the same code";
-    EXPECT_TRUE(held(end, "KitchenDoorKey")) << "the bell handed it over";
-    EXPECT_EQ(state(end, ground + "/KitchenDoorHinge/KitchenDoor"), open);
+    EXPECT_TRUE(held(end, "SideDoorKey")) << "the bell handed it over";
+    EXPECT_EQ(state(end, ground + "/SideDoorHinge/SideDoor"), open);
     EXPECT_TRUE(held(end, "PadlockKey"));
     EXPECT_EQ(state(atCupboard, left), closed) << "the right door stood open";
     EXPECT_EQ(state(end, left), open);
     EXPECT_TRUE(held(end, "Fuse_Item1"));
-    EXPECT_TRUE(held(end, "Jerrycan5"));
-    EXPECT_FALSE(held(end, "Jerrycan3")) << "one jerrycan at a time";
-    EXPECT_TRUE(object(end, "/Items/GroundFloor/Jerrycan3"));
-    EXPECT_EQ(state(end, ground + "/CellarDoorHinge/CellarDoor"), open) << "pushed open";
+    EXPECT_TRUE(held(end, "Jerrycan1"));
+    EXPECT_FALSE(held(end, "Jerrycan4")) << "one jerrycan at a time";
+    EXPECT_TRUE(object(end, "/Items/UpperFloor/Jerrycan4"));
+    EXPECT_EQ(state(end, ground + "/KitchenDoorHinge/KitchenDoor"), open) << "pushed open";
     EXPECT_TRUE(held(end, "FrontDoorKey")) << "the keypad handed it over";
     EXPECT_EQ(state(end, front), open);
-    EXPECT_FALSE((*object(end, "/Canvas/KeyPadPanel"))["activeSelf"]);
+    EXPECT_FALSE((*object(end, "/KeyPadCanvas/KeyPadPanel"))["activeSelf"]);
     EXPECT_EQ(object(end, cabinet + "/Padlock"), nullptr) << "the padlock fell and went";
     EXPECT_TRUE(held(end, "Crowbar"));
     EXPECT_EQ(field(beforePhone, "/Player", "PlayerControl", "JarReplaced"), true);
     EXPECT_EQ(field(beforePhone, "/Player", "PlayerControl", "bombPlaced"), true);
     EXPECT_EQ(field(beforePhone, "/Player", "PlayerControl", "puzzlesSolved"), 2);
-    EXPECT_EQ(state(end, upper + "/ParentsDoorHinge/ParentsDoor"), 2) << "unlocked with the crowbar, ajar";
-    EXPECT_EQ(state(end, upper + "/StudyDoorHinge/StudyDoor"), 2) << "ajar once unbolted";
+    EXPECT_EQ(state(end, upper + "/EastBedroomDoorHinge/EastBedroomDoor"), 2)
+        << "unlocked with the crowbar, ajar";
+    EXPECT_EQ(state(end, upper + "/WestBedroomDoorHinge/WestBedroomDoor"), 2) << "ajar once unbolted";
     EXPECT_EQ((*object(end, upper + "/BoltMount/Bolt"))["tag"], "Untagged");
-    EXPECT_EQ(state(end, "/Openables/GuestRoom/ToyChest/ToyChestHinge/ToyChestLid"), open);
+    EXPECT_EQ(state(end, "/Openables/WestBedroom/ToyChest/ToyChestHinge/ToyChestLid"), open);
     EXPECT_TRUE(held(end, "Fuse_Item4"));
     EXPECT_TRUE((*object(end, "/Items/UpperFloor/TeddyCandle"))["activeSelf"]) << "the teddy put down";
     EXPECT_TRUE((*object(end, stand + "/LowDrawerRunners/LowDrawer/DollHead"))["activeSelf"]);

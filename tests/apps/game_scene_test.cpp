@@ -106,9 +106,16 @@ TEST_F(GameSceneTest, TheFadeCoversTheHudOfAReloadedGameScene) {
 
     nh::Canvas* fader = FadeController::canvas();
     ASSERT_TRUE(fader);
+    // Drawn after every canvas of the scene at its own sorting order (0), the HUD among them;
+    // only those the scene sorts higher (the keypad's, at 10) come later.
     const auto canvases = nh::screenCanvases(rt);
-    ASSERT_GE(canvases.size(), 2u);
-    EXPECT_EQ(canvases.back(), fader) << "the fader's canvas is drawn last";
+    bool faderSeen = false;
+    for (const nh::Canvas* c : canvases) {
+        if (c == fader) faderSeen = true;
+        else if (c->sortingOrder <= fader->sortingOrder)
+            EXPECT_FALSE(faderSeen) << c->gameObject()->path() << " is drawn over the fader";
+    }
+    EXPECT_TRUE(faderSeen);
 
     // In the draw list, the panel comes after every item of the scene's HUD (the objective
     // list among them), so the mostly opaque fade hides them.
@@ -117,19 +124,21 @@ TEST_F(GameSceneTest, TheFadeCoversTheHudOfAReloadedGameScene) {
     EXPECT_GT(panel.a, 0.5f);
     size_t panelAt = items.size();
     for (size_t i = 0; i < items.size(); ++i)
-        if (auto* q = std::get_if<nh::UiQuad>(&items[i].item); q && q->color.a == panel.a && q->color.r == panel.r)
+        if (auto* q = std::get_if<nh::UiQuad>(&items[i].item);
+            q && q->color.a == panel.a && q->color.r == panel.r)
             panelAt = i;
     ASSERT_LT(panelAt, items.size());
     bool objectives = false;
     for (size_t i = 0; i < panelAt; ++i)
-        if (auto* t = std::get_if<nh::UiText>(&items[i].item)) objectives = objectives || t->text == "Objectives";
+        if (auto* t = std::get_if<nh::UiText>(&items[i].item))
+            objectives = objectives || t->text == "Objectives";
     EXPECT_TRUE(objectives) << "the objective list is drawn, under the panel";
     for (size_t i = panelAt + 1; i < items.size(); ++i)
         if (auto* t = std::get_if<nh::UiText>(&items[i].item)) EXPECT_NE(t->text, "Objectives");
 }
 
 // The real game at difficulty 4 played twice with one seed and one script: walking, looking,
-// pressing and opening the settings give the same dumps, byte for byte.
+// pressing and pausing give the same dumps, byte for byte.
 TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
     std::ofstream(dir / "play.script") << "at 0.5 joystick 0.4 1\n"
                                           "at 1.0 touch down 1 900 400\n"
@@ -138,7 +147,7 @@ TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
                                           "at 1.3 touch up 1\n"
                                           "at 1.5 click /Canvas/MainControls/InteractionButton\n"
                                           "at 2.0 joystick -1 0.3\n"
-                                          "at 2.5 click /Canvas/MainControls/SettingsButton\n"
+                                          "at 2.5 click /Canvas/MainControls/PauseButton\n"
                                           "at 3.0 click /Canvas/SettingsPanel/CloseButton\n"
                                           "at 3.2 dump \"" +
                                               path("mid.json") +
@@ -178,7 +187,8 @@ TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
 // A death and the next day, as the dump shows them: dead at once with a life gone, awake at the
 // start place 3.5 s later with "Day 2" on screen and the controls back.
 TEST_F(GameSceneTest, ADeathWakesThePlayerOnTheNextDay) {
-    std::ofstream(dir / "death.script") << "at 0.5 joystick 0 1\n"
+    std::ofstream(dir / "death.script") << "at 0.2 dump \"" << path("start.json") << "\"\n"
+                                        << "at 0.5 joystick 0 1\n"
                                         << "at 1.5 joystick 0 0\n"
                                         << "at 1.5 send /Player Kill 3.5\n"
                                         << "at 2.5 dump \"" << path("dead.json") << "\"\n"
@@ -212,20 +222,20 @@ TEST_F(GameSceneTest, ADeathWakesThePlayerOnTheNextDay) {
             if (c["type"] == "Text") return c["fields"]["text"];
         return "";
     };
-    json dead = read("dead.json"), awake = read("awake.json");
+    json start = read("start.json"), dead = read("dead.json"), awake = read("awake.json");
+    const json& from = (*object(start, "/Player"))["position"];
     json p = player(dead);
     EXPECT_TRUE(p["dead"]);
     EXPECT_EQ(p["remainingLives"], 2);
     EXPECT_NEAR(double(p["respawnTime"]), 2.5, 0.05);
     const json& walked = (*object(dead, "/Player"))["position"];
-    EXPECT_GT(double(walked[2]), -8.0 + 2);
+    EXPECT_GT(double(walked[2]), double(from[2]) + 1);
 
     p = player(awake);
     EXPECT_FALSE(p["dead"]);
     EXPECT_EQ(p["remainingLives"], 2);
     const json& at = (*object(awake, "/Player"))["position"];
-    EXPECT_NEAR(double(at[0]), -2.4, 1e-3);
-    EXPECT_NEAR(double(at[2]), -8.0, 1e-3);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(double(at[i]), double(from[i]), 1e-3) << i;
     // The day's message may have moved under the fader's canvas by now; find it by name.
     bool shown = false;
     for (auto& o : awake["objects"])

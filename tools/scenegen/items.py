@@ -7,39 +7,44 @@ own item's hints, and their markers stand beside them, not under them.
 """
 
 from scenegen.common import box_collider, group, renderer, vec
-from scenegen.house_plan import BASEMENT, GROUND, UPPER
 from scenegen.markers import marker
 
-# Where things lie: the centre of the thing's box, in the house's coordinates.
-_phone = marker("smartphoneDrawer")
+
+def _on(floor_spot, half_height):
+    x, y, z = floor_spot
+    return (x, y + half_height, z)
+
+
+# Where things lie: the centre of the thing's box, on the house's furniture
+# (scenegen/house_*.py) and at its markers (scenegen/markers.py).
+_bomb = marker("bombSpot")
 MARK = {
-    "fuse1": (4.1, GROUND + 1.57, 11.42),      # in the kitchen's wall cupboard
-    "fuse2": (-8.55, GROUND + 0.96, -0.3),     # on the hall chest
-    "fuse3": (8.5, GROUND + 0.96, -2.0),       # on the garage workbench
-    "fuse4": (1.7, UPPER + 0.11, -4.35),       # in the guest room's trunk
-    "jerrycan1": tuple(marker("jerryCan1")[:1]) + (BASEMENT + 0.2, marker("jerryCan1")[2]),
-    # Against the east wall, out of the way into the east storage room.
-    "jerrycan2": (marker("jerryCan2")[0] + 0.55, BASEMENT + 0.2, marker("jerryCan2")[2]),
-    "jerrycan3": (4.9, GROUND + 0.2, -4.2),    # by the generator
-    "jerrycan4": (-15.5, GROUND + 0.2, -11.5), # the front yard, by the fence
-    "jerrycan5": (-1.2, GROUND + 0.2, -4.3),   # the utility room
-    "padlockKey": (4.4, GROUND + 0.7, 11.12),  # in the kitchen drawer
-    "crowbar": (-8.4, BASEMENT + 0.77, 0.6),   # on the tool cabinet's shelf
-    "smartphone": (_phone[0], _phone[1] + 0.02, 11.15),  # in the parents' nightstand drawer
-    "diary": (marker("book")[0], marker("book")[1] + 0.015, marker("book")[2]),
-    "vase": (0.7, GROUND + 0.87, 8.4),         # dining table
-    "torch": (5.8, GROUND + 0.785, 8.2),       # kitchen table
-    "jarPills": (4.7, GROUND + 1.6, 11.42),    # in the kitchen's wall cupboard
-    "jarSpot": marker("pillJarSpot"),
-    "carBomb": (-5.5, BASEMENT + 0.97, -4.2),  # the workshop bench
-    "bombSpot": (marker("bombSpot")[0], GROUND + 0.01, marker("bombSpot")[2]),
-    "bombArmed": (marker("bombSpot")[0], GROUND + 0.1, marker("bombSpot")[2] + 0.4),
-    "teddy": (0.3, UPPER + 0.63, 11.0),        # on the kids' bed
-    "teddySpotArmchair": (-2.95, GROUND + 0.51, 10.2),
-    "teddySpotDresser": (-2.8, UPPER + 0.91, 6.35),
-    "teddyWhisper": (-2.95, GROUND + 1.0, 10.7),
-    "teddyCandle": (-2.4, UPPER + 0.96, 6.35),
-    "handovers": (0.0, -20.0, 0.0),    # out of the way until the keypad or the bell hands them over
+    "fuse1": (4.35, 1.58, 11.42),      # in the kitchen's wall cupboard
+    "fuse2": (-8.6, 1.86, 10.9),       # on top of the living room's bookshelf
+    "fuse3": (-5.2, -2.04, -4.2),      # on the basement workbench
+    "fuse4": (1.7, 3.31, 6.25),        # in the toy chest
+    "jerrycan1": (3.6, 0.2, -3.2),     # in the garage, by the generator
+    "jerrycan2": _on(marker("jerryCan1"), 0.2),  # basement storage
+    "jerrycan3": (11.7, 0.2, 13.4),    # by the pump shed's door
+    "jerrycan4": (8.4, 3.4, 5.3),      # the end of the upper corridor
+    "jerrycan5": (-15.0, 0.2, 14.2),   # garden, by the hedge
+    "padlockKey": (4.6, 0.7, 11.14),   # in the kitchen drawer
+    "crowbar": (-8.2, -2.24, 3.5),     # on the tool cabinet's shelf
+    "smartphone": marker("smartphoneDrawer"),  # in the parents' nightstand's top drawer
+    "diary": (-5.8, 0.465, 8.6),       # living room's low table
+    "vase": (-5.1, 0.56, 8.6),
+    "torch": (5.4, 0.79, 8.0),         # kitchen table
+    "jarPills": (-6.0, -1.02, 8.05),   # basement storage shelf
+    "jarSpot": marker("pillJarSpot"),  # the bathroom cabinet, where the old medicine stood
+    "carBomb": (-6.4, -2.01, -4.2),    # basement workbench
+    "bombSpot": (_bomb[0], _bomb[1] + 0.01, _bomb[2]),  # the garage floor at the car's nose
+    "bombArmed": (_bomb[0], _bomb[1] + 0.2, _bomb[2] - 0.5),  # under the nose
+    "teddy": (0.3, 3.85, 10.6),        # on the kids' west bed
+    "teddySpotBed": (-5.5, 3.78, 11.2),  # the pillow of the parents' bed
+    "teddySpotChest": (1.7, 3.66, 6.25),  # on the toy chest's lid
+    "teddyCandle": (-3.03, 3.86, 6.15),  # on the parents' nightstand
+    "teddyWhisper": (0.3, 3.9, 10.0),  # by the kids' bed
+    "handovers": (0.0, -8.0, 20.0),    # out of the way until the keypad or the bell hands them over
 }
 
 
@@ -71,11 +76,13 @@ def key_look(size):
 
 def fuse_look(size):
     return [cube("FuseCeramic", (0.04, 0.1, 0.04), mesh="Cylinder", name="Body"),
-            cube("ItemMetal", (0.045, 0.12, 0.045), mesh="Cylinder", name="Caps")]
+            cube("ItemMetal", (0.045, 0.02, 0.045), (0, 0.05, 0), "Cylinder", "CapTop"),
+            cube("ItemMetal", (0.045, 0.02, 0.045), (0, -0.05, 0), "Cylinder", "CapBottom")]
 
 
 def jerrycan_look(size):
-    return [cube("ItemRed", size, name="Body"), cube("SteelDark", (0.05, 0.06, 0.05), (0.08, 0.22, 0), "Cylinder", "Spout")]
+    return [cube("ItemRed", size, name="Body"), cube("ItemRed", (0.05, 0.06, 0.05), (0.08, 0.22, 0), "Cylinder", "Spout"),
+            cube("SteelDark", (0.14, 0.03, 0.03), (-0.04, 0.215, 0), name="Handle")]
 
 
 def plain(material, mesh="Cube"):
@@ -106,7 +113,7 @@ def spot(name, at, size, marker=None):
     }
 
 
-def marker_object(name, at, children):
+def marker(name, at, children):
     return {"name": name, "active": False, "position": vec(*at), "children": children}
 
 
@@ -117,50 +124,53 @@ def objects():
     cans = [item(f"Jerrycan{i}", "Take", "Metal", m[f"jerrycan{i}"], (0.3, 0.4, 0.18), jerrycan_look)
             for i in range(1, 6)]
     ground = group("GroundFloor", [
-        fuses[0], fuses[1], fuses[2], cans[2], cans[3], cans[4],
+        fuses[0], fuses[1], cans[0],
         item("PadlockKey", "Take", "Small", m["padlockKey"], (0.13, 0.02, 0.05), key_look,
              inside="/Openables/Kitchen/KitchenDrawerRunners/KitchenDrawer"),
         item("Diary", "Book", "Standard", m["diary"], (0.17, 0.03, 0.23), plain("DiaryLeather")),
         item("Vase", "Standard", "Ceramic", m["vase"], (0.14, 0.22, 0.14), plain("FuseCeramic", "Cylinder")),
         item("Torch", "Equip", "Metal", m["torch"], (0.2, 0.05, 0.05), plain("SteelDark", "Cylinder")),
-        item("JarPills", "Carry", "Glass", m["jarPills"], (0.12, 0.16, 0.12), plain("ItemGlass", "Cylinder"),
-             hints=["/Items/UpperFloor/JarSpot"]),
-        spot("TeddySpotArmchair", m["teddySpotArmchair"], (0.3, 0.02, 0.3), "/Items/GroundFloor/TeddyWhisper"),
-        marker_object("TeddyWhisper", m["teddyWhisper"], [
-            {"name": "Voice", "components": [{"type": "AudioSource", "fields": {
-                "clip": "shhhhh", "playOnAwake": True, "spatialBlend": 1, "minDistance": 1, "maxDistance": 8}}]}]),
-        # On the floor at the car's front, the bomb's spot; a red light shows once it is set.
-        spot("BombSpot", m["bombSpot"], (0.6, 0.02, 0.6), "/Items/GroundFloor/BombArmed"),
-        marker_object("BombArmed", m["bombArmed"], [
-            cube("BombLight", (0.05, 0.05, 0.05), mesh="Sphere", name="Light"),
-            {"name": "Glow", "components": [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.1, 0.05, 1],
-                                                                          "intensity": 0.6, "range": 2}}]}]),
+        # Stood on the counter, it takes the place of the old medicine.
+        spot("JarSpot", m["jarSpot"], (0.25, 0.02, 0.25)),
     ])
     basement = group("Basement", [
-        cans[0], cans[1],
-        item("Crowbar", "Take", "Metal", m["crowbar"], (0.04, 0.04, 0.7), plain("ItemRed", "Cylinder")),
+        fuses[2], cans[1],
+        item("Crowbar", "Take", "Metal", m["crowbar"], (0.7, 0.04, 0.04), plain("ItemRed", "Cylinder")),
+        item("JarPills", "Carry", "Glass", m["jarPills"], (0.12, 0.16, 0.12), plain("ItemGlass", "Cylinder"),
+             hints=["/Items/GroundFloor/JarSpot"]),
         item("CarBomb", "Carry", "Metal", m["carBomb"], (0.3, 0.14, 0.2), bomb_look,
-             hints=["/Items/GroundFloor/BombSpot"]),
+             hints=["/Items/Garden/BombSpot"]),
     ])
     upper = group("UpperFloor", [
-        fuses[3],
+        fuses[3], cans[3],
         item("smartphone", "Take", "Small", m["smartphone"], (0.08, 0.012, 0.15), plain("KeypadPlastic"),
-             inside="/Openables/ParentsRoom/Nightstand/PhoneDrawerRunners/PhoneDrawer"),
-        # The new jar goes where the old medicine stood, in the bathroom cabinet.
-        spot("JarSpot", m["jarSpot"], (0.16, 0.02, 0.16)),
+             inside="/Openables/EastBedroom/NightstandEast/PhoneDrawerRunners/PhoneDrawer"),
         item("Teddy", "Carry", "Standard", m["teddy"], (0.22, 0.36, 0.16), teddy_look, view=0.7,
-             hints=["/Items/UpperFloor/TeddySpotDresser", "/Items/GroundFloor/TeddySpotArmchair"]),
-        spot("TeddySpotDresser", m["teddySpotDresser"], (0.3, 0.02, 0.3), "/Items/UpperFloor/TeddyCandle"),
-        marker_object("TeddyCandle", m["teddyCandle"], [
+             hints=["/Items/UpperFloor/TeddySpotBed", "/Items/UpperFloor/TeddySpotChest"]),
+        spot("TeddySpotBed", m["teddySpotBed"], (0.3, 0.02, 0.3), "/Items/UpperFloor/TeddyCandle"),
+        spot("TeddySpotChest", m["teddySpotChest"], (0.3, 0.02, 0.3), "/Items/UpperFloor/TeddyWhisper"),
+        # What answers the teddy put down: a candle on the nightstand, a whisper by the chest.
+        marker("TeddyCandle", m["teddyCandle"], [
             cube("Lampshade", (0.05, 0.12, 0.05), mesh="Cylinder", name="Wax"),
             {"name": "Flame", "position": vec(0, 0.09, 0),
              "components": [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.6, 0.25, 1],
                                                          "intensity": 0.9, "range": 3}}],
              "children": [cube("CandleFlame", (0.02, 0.04, 0.02), mesh="Sphere", name="Glow")]}]),
+        marker("TeddyWhisper", m["teddyWhisper"], [
+            {"name": "Voice", "components": [{"type": "AudioSource", "fields": {
+                "clip": "shhhhh", "playOnAwake": True, "spatialBlend": 1, "minDistance": 1, "maxDistance": 8}}]}]),
+    ])
+    garden = group("Garden", [
+        cans[2], cans[4],
+        spot("BombSpot", m["bombSpot"], (0.6, 0.02, 0.6), "/Items/Garden/BombArmed"),
+        marker("BombArmed", m["bombArmed"], [
+            cube("BombLight", (0.05, 0.05, 0.05), mesh="Sphere", name="Light"),
+            {"name": "Glow", "components": [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.1, 0.05, 1],
+                                                                          "intensity": 0.6, "range": 2}}]}]),
     ])
     # Inactive: only the keypad and the doorbell bring them into the inventory.
     handovers = group("Handovers", [
         dict(item("FrontDoorKey", "Take", "Small", m["handovers"], (0.13, 0.02, 0.05), key_look), active=False),
-        dict(item("KitchenDoorKey", "Take", "Small", m["handovers"], (0.13, 0.02, 0.05), key_look), active=False),
+        dict(item("SideDoorKey", "Take", "Small", m["handovers"], (0.13, 0.02, 0.05), key_look), active=False),
     ])
-    return [group("Items", [ground, basement, upper, handovers])]
+    return [group("Items", [ground, basement, upper, garden, handovers])]

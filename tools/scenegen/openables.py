@@ -8,52 +8,63 @@ stands on is the side the leaf's right axis points to, and it swings away from t
 """
 
 from scenegen.common import box_collider, group, label_button, call, rect, image, text, ui, renderer, vec
-from scenegen.house_plan import BASEMENT, GROUND, UPPER, WALL
-from scenegen.markers import marker, rotation
+from scenegen.house_plan import (BASEMENT, CORRIDOR_Z, DOOR_HEIGHT, DOOR_WIDTH, EAST_ROOMS_X, FRONT_DOOR_Z, GROUND,
+                                 HOUSE_X, NORTH_ROOMS_Z, UPPER, WALL)
+from scenegen.markers import marker
 
-# The house's spots, from its named markers: hinge positions and facings, furniture fronts.
-_W = 1.36  # a leaf in a 1.4 m doorway
-
-
-def _across_x(name):
-    """A doorway in a wall along x: the hinge at its west edge, the leaf across it eastwards."""
-    x, y, z = marker(name)
-    return {"hinge": (x - _W / 2, y, z), "yaw": 90, "width": _W}
+# The house's spots: hinge positions and facings, furniture tops, wall faces, from the house's
+# own plan and markers (scenegen/house_plan.py, scenegen/markers.py).
+_W = DOOR_WIDTH - 0.04  # a leaf fills its doorway but for a finger's gap
+_H = DOOR_HEIGHT - 0.04
 
 
-def _across_z(name, wall_x=None):
-    """A doorway in a wall along z: the hinge at its south edge, the leaf across it northwards."""
-    x, y, z = marker(name)
-    return {"hinge": (x if wall_x is None else wall_x, y, z - _W / 2), "yaw": 0, "width": _W}
+def _hinge_x(doorway):
+    """A door in a wall along x, hinged at its west post: the leaf runs east (yaw 90)."""
+    x, y, z = marker(doorway)
+    return {"hinge": (x - DOOR_WIDTH / 2 + 0.02, y, z), "yaw": 90, "width": _W, "height": _H}
 
 
+def _hinge_z(x, y, z0):
+    """A door in a wall along z, hinged at its south post: the leaf runs north (yaw 0)."""
+    return {"hinge": (x, y, z0 + 0.02), "yaw": 0, "width": _W, "height": _H}
+
+
+def _hinge_z_north(x, y, z1):
+    """A door in a wall along z, hinged at its north post: the leaf runs south (yaw 180)."""
+    return {"hinge": (x, y, z1 - 0.02), "yaw": 180, "width": _W, "height": _H}
+
+
+_study = marker("studyDoor")
 MARK = {
-    # The front door stands in the middle of the west wall (its marker is the wall's outer line).
-    "frontDoor": _across_z("frontDoor", marker("frontDoor")[0] + WALL / 2),
-    "kitchenDoor": dict(_across_x("kitchenDoor"), hinge=(marker("kitchenDoor")[0] - _W / 2, GROUND,
-                                                          marker("kitchenDoor")[2] - WALL / 2)),
-    "cellarDoor": _across_x("cellarDoor"),
-    "utilityDoor": _across_x("utilityDoor"),
-    "parentsDoor": _across_x("parentsDoor"),
-    "studyDoor": _across_x("studyDoor"),
-    "bathroomDoor": _across_x("bathroomDoor"),
-    "guestRoomDoor": _across_x("guestRoomDoor"),
-    "boxRoomDoor": _across_z("boxRoomDoor"),
-    # The bolt on the corridor side of the study door's frame.
-    "bolt": (marker("studyDoor")[0] + 0.85, UPPER + 1.15, marker("studyDoor")[2] - WALL / 2 - 0.02),
+    # Hinged doors. The front door (the keypad's) in the hall's west wall; the kitchen's garden
+    # door (the doorbell's); the dining room's door into the kitchen, hinged at its north post
+    # so that, open, it stands by the counter and not across the way from the corridor.
+    "frontDoor": _hinge_z(HOUSE_X[0] + WALL / 2, GROUND, FRONT_DOOR_Z[0]),
+    "sideDoor": _hinge_x("kitchenDoor"),
+    "kitchenDoor": _hinge_z_north(EAST_ROOMS_X, GROUND, 9.4 + DOOR_WIDTH),
+    # Upstairs: the study, bolted from the corridor; the parents' bedroom, which the crowbar forces.
+    "westBedroomDoor": _hinge_x("studyDoor"),
+    "eastBedroomDoor": _hinge_x("parentsDoor"),
+    # The bolt on the corridor side of the study door's east post.
+    "bolt": (_study[0] + DOOR_WIDTH / 2 + 0.09, UPPER + 1.15, NORTH_ROOMS_Z - WALL / 2 - 0.04),
     # The kitchen's wall cupboard over the north counter, its back on the north wall.
-    "wallCupboard": {"x": (3.8, 5.0), "y": (GROUND + 1.5, GROUND + 2.2), "z": (11.26, 11.6)},
-    # The drawer in the north counter's front (the counter's face is at z 11.0).
-    "kitchenDrawer": {"at": (4.4, GROUND + 0.75, 11.19), "front": 11.0},
-    # The parents' nightstand (the house's own block, its face at z 11.0): two drawers in it.
-    "smartphoneDrawer": (marker("smartphoneDrawer")[0], marker("smartphoneDrawer")[1], 11.18),
-    "lowDrawer": (marker("smartphoneDrawer")[0], UPPER + 0.2, 11.18),
-    # A trunk against the guest room's south wall, its front facing north.
-    "toyChest": {"x": (1.3, 2.1), "floor": UPPER, "z": (-4.6, -4.1)},
-    # The tool cabinet on the workshop's west wall, facing east.
-    "toolCabinet": {"at": (-8.6, BASEMENT, 0.6), "yaw": -90},
+    "wallCupboard": {"x": (3.8, 4.9), "y": (1.5, 2.2), "z": (11.24, 11.6)},
+    # The drawer in the north counter's front.
+    "kitchenDrawer": {"at": (4.6, 0.75, 11.21), "front": 11.0},
+    # The nightstand in the parents' bedroom by the door, its back on the corridor wall, its
+    # front facing north.
+    "nightstandEast": {"x": (-3.3, -2.75), "floor": UPPER, "z": (NORTH_ROOMS_Z + WALL / 2, 6.4)},
+    # The toy chest in the kids' room, by the corridor wall clear of the doorway, its front facing
+    # north.
+    "toyChest": {"x": (1.3, 2.1), "floor": UPPER, "z": (NORTH_ROOMS_Z + WALL / 2 + 0.05, 6.5)},
+    # The tool cabinet in the basement workshop, its back on the storage wall.
+    "toolCabinet": {"x": (-8.7, -7.7), "floor": BASEMENT, "z": (3.3, CORRIDOR_Z - WALL / 2)},
+    # The keypad on the hall's side of the west wall, beside the front door.
     "keyPad": marker("keyPad"),
+    # The doorbell on the outer face of the kitchen's east wall, round the corner from its door.
     "doorBell": marker("doorBell"),
+    # The light switch on the living room side of its wall, by the doorway to the dining room.
+    "lightSwitch": marker("lightSwitch"),
 }
 
 DOOR_SOUNDS = {"unlockSound": "doorUnlocked", "lockedSound": "doorLocked", "ajarSound": "doorAjar",
@@ -73,6 +84,16 @@ def source():
 MOVING = {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}
 
 
+def doorway(height, width, pushed):
+    """The door on the girls' navigation: a girl on her way pushes an unlocked door open as the
+    player does; a locked one (or one that needs another open first) keeps her out of its
+    doorway while it stands closed. The box reaches through the wall on both sides."""
+    fields = {"doorway": True, "size": vec(0.8, height, width)}
+    if pushed:
+        fields["pushMessage"] = "Toggle"
+    return {"type": "NavMeshObstacle", "fields": fields}
+
+
 def interact(kind, sounds=None, **fields):
     f = {"type": kind}
     f.update(sounds or {})
@@ -80,10 +101,8 @@ def interact(kind, sounds=None, **fields):
     return {"type": "Interact", "fields": f}
 
 
-def visual(name, position, scale, mesh="Cube", material="DoorWood", static=False):
-    """Still pieces are static, so the renderer batches them instead of culling each one."""
-    return {"name": name, "position": vec(*position), "scale": vec(*scale),
-            "components": [renderer(mesh, material, static=static)]}
+def visual(name, position, scale, mesh="Cube", material="DoorWood"):
+    return {"name": name, "position": vec(*position), "scale": vec(*scale), "components": [renderer(mesh, material)]}
 
 
 def furniture(name, lo, hi):
@@ -95,9 +114,10 @@ def furniture(name, lo, hi):
 # ---- hinged doors
 
 
-def hinged_door(name, mark, locked_with=None, required_open=None, height=2.25):
+def hinged_door(name, mark, locked_with=None, required_open=None, height=2.45):
     """A Vertical door: the leaf, its two knobs, swinging about its hinge."""
     w = mark["width"]
+    height = mark.get("height", height)
     fields = dict(DOOR_SOUNDS)
     fields["openAngle"] = 90
     if locked_with:
@@ -108,10 +128,12 @@ def hinged_door(name, mark, locked_with=None, required_open=None, height=2.25):
         "name": name,
         "tag": "Interact",
         "position": vec(0, height / 2, w / 2),
-        "components": [box_collider((0.05, height, w)), MOVING, interact("Vertical", **fields)],
+        "components": [box_collider((0.05, height, w)), MOVING, interact("Vertical", **fields),
+                       doorway(height, w, pushed=not locked_with and not required_open)],
         "children": [
             visual("Panel", (0, 0, 0), (0.05, height, w)),
-            visual("Inset", (0, 0.05, 0), (0.06, height * 0.75, w * 0.72), material="DoorWoodDark"),
+            visual("PanelTop", (0, height * 0.22, 0), (0.06, height * 0.3, w * 0.7), material="DoorWoodDark"),
+            visual("PanelBottom", (0, -height * 0.2, 0), (0.06, height * 0.35, w * 0.7), material="DoorWoodDark"),
             # Turned by the door about its local x axis while it unlatches.
             {"name": "DoorKnob", "position": vec(0, -0.2, w / 2 - 0.1), "children": [
                 visual("KnobFront", (0.06, 0, 0), (0.05, 0.07, 0.07), "Sphere", "Brass"),
@@ -167,11 +189,10 @@ def wall_cupboard(m):
 
 
 def tool_cabinet(m):
-    """A tall cabinet in the basement, its door held shut by a padlock. Built facing -z round its
-    own origin, then turned to face the room."""
-    x0, x1 = -0.5, 0.5
-    z0, z1 = -0.4, 0.0
-    y0 = 0.0
+    """A tall cabinet in the basement, its door held shut by a padlock."""
+    x0, x1 = m["x"]
+    z0, z1 = m["z"]
+    y0 = m["floor"]
     y1 = y0 + 1.6
     t = 0.03
     body = [
@@ -211,8 +232,7 @@ def tool_cabinet(m):
             ]},
         ],
     }
-    return group("ToolCabinet", body + [door, blocker, padlock], position=vec(*m["at"]),
-                 rotation=vec(0, m["yaw"], 0))
+    return group("ToolCabinet", body + [door, blocker, padlock])
 
 
 def toy_chest(m):
@@ -273,19 +293,23 @@ def drawer(name, at, travel, facing, size=(0.5, 0.15, 0.42), **fields):
     return {"name": name + "Runners", "components": [source()], "children": [piece]}
 
 
-def nightstand():
-    """Two drawers in the parents' nightstand: the phone in the top one; the lower one wakes
-    something the first time it comes out."""
-    top = drawer("PhoneDrawer", MARK["smartphoneDrawer"], 0.3, "-z", (0.5, 0.14, 0.38))
-    low = drawer("LowDrawer", MARK["lowDrawer"], 0.3, "-z", (0.5, 0.2, 0.38),
-                 enableOnUse="/Openables/ParentsRoom/Nightstand/LowDrawerRunners/LowDrawer/DollHead")
+def nightstand(m):
+    x0, x1 = m["x"]
+    z0, z1 = m["z"]
+    y0 = m["floor"]
+    xc = (x0 + x1) / 2
+    body = furniture("Nightstand", (x0, y0, z0), (x1, y0 + 0.62, z1 - 0.02))
+    top = drawer("PhoneDrawer", (xc, y0 + 0.46, z1 - 0.2), 0.3, "+z", (0.48, 0.14, 0.38))
+    # The lower drawer wakes something the first time it comes out.
+    low = drawer("LowDrawer", (xc, y0 + 0.22, z1 - 0.2), 0.3, "+z", (0.48, 0.2, 0.38),
+                 enableOnUse="/Openables/EastBedroom/NightstandEast/LowDrawerRunners/LowDrawer/DollHead")
     low["children"][0]["children"].append({
         "name": "DollHead", "active": False, "position": vec(0.05, 0.0, 0.0), "children": [
             visual("Head", (0, 0, 0), (0.1, 0.11, 0.1), "Sphere", "DollPorcelain"),
-            visual("EyeL", (-0.022, 0.01, -0.045), (0.018, 0.018, 0.01), "Sphere", "DollEye"),
-            visual("EyeR", (0.022, 0.01, -0.045), (0.018, 0.018, 0.01), "Sphere", "DollEye"),
+            visual("EyeL", (-0.022, 0.01, 0.045), (0.018, 0.018, 0.01), "Sphere", "DollEye"),
+            visual("EyeR", (0.022, 0.01, 0.045), (0.018, 0.018, 0.01), "Sphere", "DollEye"),
         ]})
-    return group("Nightstand", [top, low])
+    return group("NightstandEast", [body, top, low])
 
 
 def bolt(at):
@@ -302,23 +326,20 @@ def bolt(at):
             {"name": "Closed"},
         ],
     }
-    plate = visual("BoltPlate", (at[0] + 0.04, at[1], at[2] - 0.015), (0.26, 0.06, 0.01), material="SteelDark",
-                   static=True)
+    plate = visual("BoltPlate", (at[0] + 0.04, at[1], at[2] - 0.015), (0.26, 0.06, 0.01), material="SteelDark")
     return [{"name": "BoltMount", "components": [source()], "children": [piece]}, plate]
 
 
 # ---- buttons: the light switch, the keypad and the doorbell
 
 
-def wall_button(name, at, size, sound, extra=(), yaw=0, material="KeypadPlastic", children=()):
-    """Built facing -z; `yaw` turns it to face the room."""
+def wall_button(name, at, size, sound, extra=(), facing_x=False, material="KeypadPlastic", children=()):
     return {
         "name": name,
         "tag": "Interact",
         "position": vec(*at),
-        "rotation": vec(0, yaw, 0),
         "components": [box_collider(size), source(), interact("Button", openSound=sound)] + list(extra),
-        "children": [visual("Plate", (0, 0, 0), size, material=material, static=True)] + list(children),
+        "children": [visual("Plate", (0, 0, 0), size, material=material)] + list(children),
     }
 
 
@@ -327,25 +348,22 @@ def keypad_in_world(at):
     for i in range(12):
         r, c = divmod(i, 3)
         keys.append(visual(f"Key{i}", (-0.04 + 0.04 * c, 0.05 - 0.035 * r, -0.022), (0.03, 0.025, 0.008),
-                           material="KeypadKey", static=True))
-    keys.append(visual("Screen", (0, 0.095, -0.022), (0.11, 0.03, 0.006), material="KeypadGlow", static=True))
-    return wall_button("KeyPad", at, (0.16, 0.26, 0.04), "keypadBeep", [{"type": "KeyPadInteract"}],
-                       rotation("keyPad")[1], children=keys)
+                           material="KeypadKey"))
+    keys.append(visual("Screen", (0, 0.095, -0.022), (0.11, 0.03, 0.006), material="KeypadGlow"))
+    return wall_button("KeyPad", at, (0.16, 0.26, 0.04), "keypadBeep", [{"type": "KeyPadInteract"}], children=keys)
 
 
 def door_bell(at):
-    # Rung at the front door, it lets the player in at the back: the kitchen door opens.
-    return wall_button("DoorBell", at, (0.07, 0.1, 0.02), "doorBell", [{"type": "DoorBell", "fields": {
-        "targetScript": "/Items/Handovers/KitchenDoorKey",
-        "doorToOpen": "/Openables/GroundFloor/KitchenDoorHinge/KitchenDoor"}}],
-        rotation("doorBell")[1], material="Brass",
-        children=[visual("Push", (0, 0, -0.012), (0.03, 0.03, 0.012), "Sphere", "KeypadGlow", True)])
+    return wall_button("DoorBell", at, (0.02, 0.1, 0.07), "doorBell", [{"type": "DoorBell", "fields": {
+        "targetScript": "/Items/Handovers/SideDoorKey",
+        "doorToOpen": "/Openables/GroundFloor/SideDoorHinge/SideDoor"}}],
+        material="Brass", children=[visual("Push", (0.012, 0, 0), (0.012, 0.03, 0.03), "Sphere", "KeypadGlow")])
 
 
 def keypad_panel():
     """The on-screen keypad: the entry, digits, delete, OK and the close button that always lets
     the player out again."""
-    panel_path = "/Canvas/KeyPadPanel"
+    panel_path = "/KeyPadCanvas/KeyPadPanel"
     digits = []
     for i, d in enumerate("123456789"):
         r, c = divmod(i, 3)
@@ -374,28 +392,37 @@ def keypad_panel():
 def objects():
     ground = group("GroundFloor", [
         hinged_door("FrontDoor", MARK["frontDoor"], locked_with="/Items/Handovers/FrontDoorKey"),
-        hinged_door("KitchenDoor", MARK["kitchenDoor"], locked_with="/Items/Handovers/KitchenDoorKey"),
-        hinged_door("CellarDoor", MARK["cellarDoor"]),
-        hinged_door("UtilityDoor", MARK["utilityDoor"]),
-        keypad_in_world(MARK["keyPad"]),
+        hinged_door("SideDoor", MARK["sideDoor"], locked_with="/Items/Handovers/SideDoorKey"),
+        hinged_door("KitchenDoor", MARK["kitchenDoor"]),
+        # On a wall along z: turned so its keys face into the hall.
+        dict(keypad_in_world(MARK["keyPad"]), rotation=vec(0, -90, 0)),
         door_bell(MARK["doorBell"]),
+        wall_button("LightSwitch", MARK["lightSwitch"], (0.02, 0.12, 0.08), "buttonPress", material="Paper"),
     ])
     kd = MARK["kitchenDrawer"]
     kitchen = group("Kitchen", [wall_cupboard(MARK["wallCupboard"]), drawer("KitchenDrawer", kd["at"], 0.35, "-z")])
     upper = group("UpperFloor", [
-        # The crowbar forces the parents' door; the study is bolted from the corridor.
-        hinged_door("ParentsDoor", MARK["parentsDoor"], locked_with="/Items/Basement/Crowbar"),
-        hinged_door("StudyDoor", MARK["studyDoor"], required_open=["/Openables/UpperFloor/BoltMount/Bolt"]),
-        hinged_door("BathroomDoor", MARK["bathroomDoor"]),
-        hinged_door("GuestRoomDoor", MARK["guestRoomDoor"]),
-        hinged_door("BoxRoomDoor", MARK["boxRoomDoor"]),
+        hinged_door("WestBedroomDoor", MARK["westBedroomDoor"],
+                    required_open=["/Openables/UpperFloor/BoltMount/Bolt"]),
+        # The crowbar forces it.
+        hinged_door("EastBedroomDoor", MARK["eastBedroomDoor"], locked_with="/Items/Basement/Crowbar"),
     ] + bolt(MARK["bolt"]))
-    guest = group("GuestRoom", [toy_chest(MARK["toyChest"])])
-    parents = group("ParentsRoom", [nightstand()])
+    west = group("WestBedroom", [toy_chest(MARK["toyChest"])])
+    east = group("EastBedroom", [nightstand(MARK["nightstandEast"])])
     basement = group("Basement", [tool_cabinet(MARK["toolCabinet"])])
-    return [group("Openables", [ground, kitchen, upper, guest, parents, basement])]
+    return [group("Openables", [ground, kitchen, upper, west, east, basement]), keypad_canvas()]
 
 
-def hud():
-    """The keypad panel on the HUD canvas, under the screen fader's canvas like the rest of it."""
-    return [keypad_panel()]
+def keypad_canvas():
+    """A canvas of its own over the game's, so the panel covers the controls it replaces: at the
+    same sorting order, after the HUD in the scene, and under the fader, which draws last."""
+    return {
+        "name": "KeyPadCanvas",
+        "components": [
+            {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay"}},
+            {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
+                                                "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}},
+            {"type": "CanvasRaycaster"},
+        ],
+        "children": [keypad_panel()],
+    }

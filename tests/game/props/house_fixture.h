@@ -3,7 +3,6 @@
 // walk through it: the fixture of the house's tests.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -63,36 +62,21 @@ protected:
         }
         for (auto* r : std::vector<GameObject*>(world.runtime.roots())) world.runtime.bringToLife(r);
         world.step();
-        openEveryDoor();
     }
 
-    // Unbolts and unlocks every hinged door and swings it open, as a player who has been round
-    // the house: the walks and the navigation go through doorways, not doors. Each is opened from
-    // its corridor side (or, between rooms, from the west), so it swings into the room and leaves
-    // the corridor free.
+    // Unbolts and unlocks every door and swings it open, as a player who has been round the house.
     void openEveryDoor() {
         auto doors = world.runtime.findObjectsOfType<Interact>();
         for (Interact* i : doors)
             if (i->gameObject()->name == "Bolt") i->Toggle();
-        const Vec3 home = player->transform().position();
         for (Interact* i : doors) {
             if (i->type != Interact::Type::Vertical) continue;
-            const Transform& leaf = i->transform();
-            const Vec3 a = leaf.position() + leaf.right() * 1.2f, b = leaf.position() - leaf.right() * 1.2f;
-            const float da = std::fabs(a.z - 4.8f), db = std::fabs(b.z - 4.8f);
-            const Vec3 from = std::fabs(da - db) < 0.1f ? (a.x < b.x ? a : b) : (da < db ? a : b);
-            player->transform().setPosition(from);
             i->lockedWith.reset();
             i->Toggle();
             i->Toggle();
-            EXPECT_EQ(i->state, Interact::State::Open) << i->gameObject()->path();
-            // Swung at once, so nothing else in the house moves meanwhile.
-            const FieldInfo* opened = i->Component::type().field("openedRotation");
-            i->Component::type().field("currentRotation")->set(i, opened->get(i));
-            i->transform().parent()->setEulerAngles(opened->get(i).as<Vec3>());
+            ASSERT_EQ(i->state, Interact::State::Open) << i->gameObject()->path();
         }
-        player->transform().setPosition(home);
-        world.step();
+        world.run(4);
     }
 
     // Places the player's body, walks it for `seconds` and says where it ended.

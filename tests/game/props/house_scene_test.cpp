@@ -41,6 +41,7 @@ TEST_F(HouseScene, ACharacterOfThePlayersSizeGetsEverywhereOnFoot) {
         {"down the stairs into the basement", {2.1f, 0.08f, 3.6f}, {0, 0, -kWalk}, 3, 2, -1.5f, -2.92f},
         {"through the grate into the sewer", {7, -2.92f, -0.6f}, {0, 0, -kWalk}, 2, 2, -2.2f, -5.92f},
     };
+    openEveryDoor();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Vec3 end = walk(c.from, c.velocity, c.seconds);
