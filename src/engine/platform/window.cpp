@@ -30,6 +30,21 @@ void setContextAttributes(bool es) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+// Whether a real video driver has anything to open a window on. SDL tries them in turn and some
+// (Wayland's client library) print their own complaints to stderr on the way; with neither a
+// Wayland nor an X display named there is nothing to try.
+bool displayNamed() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    auto named = [](const char* var) {
+        const char* v = std::getenv(var);
+        return v && *v;
+    };
+    return named("WAYLAND_DISPLAY") || named("DISPLAY");
+#else
+    return true;
+#endif
+}
+
 } // namespace
 
 Window::Window() = default;
@@ -45,6 +60,10 @@ bool Window::open(const WindowOptions& options) {
     closeRequested_ = minimized_ = overlayToggled_ = false;
 
     const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!videoWasUp && !options.offscreen && !std::getenv("SDL_VIDEODRIVER") && !displayNamed()) {
+        error_ = "no display to open a window on";
+        return false;
+    }
     if (!videoWasUp && options.offscreen && !std::getenv("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

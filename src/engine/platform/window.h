@@ -55,6 +55,10 @@ public:
     bool fullscreen() const { return fullscreen_; }
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
 
+    // Reads the drawable size from the window itself and sets Screen to it. A frame calls this
+    // before it draws: without a window manager a fullscreen switch may resize the window
+    // without a resize event ever arriving.
+    void refreshDrawableSize();
     int drawableWidth() const { return drawableW_; }
     int drawableHeight() const { return drawableH_; }
     // Drawable pixels per window unit (2 on a typical high-DPI screen), for mouse positions.
@@ -68,7 +72,6 @@ public:
 
 private:
     bool createContext(bool es);
-    void refreshDrawableSize();
 
     WindowOptions options_;
     SDL_Window* window_ = nullptr;

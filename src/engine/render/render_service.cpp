@@ -97,6 +97,8 @@ void RenderService::frameEnd(Runtime& rt) {
         return;
     }
     if (window_ && window_->minimized()) return;
+    // The frame is drawn at the size the window has now, whatever events did or did not say.
+    if (window_) window_->refreshDrawableSize();
     if (!headless_ && !renderer_ && !triedGl_) {
         triedGl_ = true;
         if (!ensureRenderer()) log::error("render: " + error_);
@@ -166,10 +168,11 @@ std::vector<UiDrawItem> RenderService::overlayItems() const {
     const double fps = frameSeconds_ > 0 ? 1.0 / frameSeconds_ : 0.0;
     std::snprintf(line, sizeof line, "%.1f fps  %.2f ms\n%d draw calls  %d objects\n%d ray casts", fps,
                   frameSeconds_ * 1000.0, last_.drawCalls, last_.objects, rayCount_ ? rayCount_() : 0);
-    const float top = float(Screen::height()) - 8 * scale;
+    // In the bottom-right corner: the objectives take the top left, the joystick the bottom left.
+    const float right = float(Screen::width()) - 8 * scale, bottom = 8 * scale;
     UiQuad back;
-    back.min = Vec2(8 * scale, top - size * 3.9f);
-    back.max = Vec2(8 * scale + size * 15, top);
+    back.min = Vec2(right - size * 15, bottom);
+    back.max = Vec2(right, bottom + size * 3.9f);
     back.color = Color{0, 0, 0, 0.6f};
     UiText text;
     text.min = back.min + Vec2(size * 0.4f);

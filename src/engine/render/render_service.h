@@ -33,7 +33,7 @@ public:
     const std::string& error() const { return error_; }
     bool drawsWithGl() const { return renderer_ != nullptr && !headless_; }
 
-    // Frames per second, frame time, draw calls and ray casts in the top-left corner (F3).
+    // Frames per second, frame time, draw calls and ray casts in the bottom-right corner (F3).
     void setOverlay(bool on) { overlay_ = on; }
     bool overlay() const { return overlay_; }
     void toggleOverlay() { overlay_ = !overlay_; }

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "core/screen.h"
 #include "engine/platform/window.h"
 
@@ -83,6 +86,45 @@ TEST_F(WindowScene, HandsEveryEventOnAndTracksTheWindowState) {
     push(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(window.pumpEvents(count));
     EXPECT_TRUE(window.closeRequested());
+}
+
+TEST_F(WindowScene, TheDrawableSizeIsReadFromTheWindowNotFromEvents) {
+    // A resize that sends no event in time, as a fullscreen switch without a window manager.
+    SDL_SetWindowSize(window.sdlWindow(), 150, 90);
+    window.refreshDrawableSize();
+    EXPECT_EQ(window.drawableWidth(), 150);
+    EXPECT_EQ(window.drawableHeight(), 90);
+    EXPECT_EQ(Screen::width(), 150);
+    EXPECT_EQ(Screen::height(), 90);
+}
+
+// Without a display there is one clear reason, and no video driver gets to print its own.
+TEST(WindowWithoutDisplay, FailsQuietlyWithOneReason) {
+    const char* vars[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* v = std::getenv(vars[i]);
+        had[i] = v != nullptr;
+        if (v) saved[i] = v;
+        unsetenv(vars[i]);
+    }
+    Window window;
+    WindowOptions o;
+    o.vsync = false;
+    testing::internal::CaptureStderr();
+    const bool opened = window.open(o);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    window.close();
+    for (int i = 0; i < 3; ++i)
+        if (had[i]) setenv(vars[i], saved[i].c_str(), 1);
+#if defined(__linux__) && !defined(__ANDROID__)
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(window.error(), "no display to open a window on");
+    EXPECT_EQ(printed, "");
+#else
+    (void)opened;
+#endif
 }
 
 TEST_F(WindowScene, FullscreenStaysOffForAnOffscreenWindow) {

@@ -125,6 +125,22 @@ TEST_F(ServiceScene, OverlayAddsItsPanelToTheInterface) {
     EXPECT_EQ(render->lastFrame().uiDraws, without);
 }
 
+TEST_F(ServiceScene, OverlayKeepsToTheBottomRightCorner) {
+    // Clear of the objectives in the top left and the joystick in the bottom left.
+    Screen::setSize(1280, 720);
+    camera();
+    render->setOverlay(true);
+    w.step();
+    render->lastFrame();
+    const std::vector<UiDrawItem>& ui = render->planner().plan().ui;
+    ASSERT_GE(ui.size(), 2u);
+    const auto& back = std::get<UiQuad>(ui[ui.size() - 2].item);
+    EXPECT_GT(back.min.x, 1280 * 0.6f);
+    EXPECT_LE(back.max.x, 1280);
+    EXPECT_GE(back.min.y, 0);
+    EXPECT_LT(back.max.y, 720 * 0.25f) << "origin bottom-left";
+}
+
 TEST(WindowedService, DrawsIntoItsWindowExceptWhileMinimised) {
     Window window;
     WindowOptions o;
@@ -150,6 +166,29 @@ TEST(WindowedService, DrawsIntoItsWindowExceptWhileMinimised) {
     scene.box(Vec3(1, 0, 3), flatMaterial({1, 0, 0, 1}));
     scene.w.step();
     EXPECT_EQ(render->lastFrame().drawCalls, 1) << "nothing drawn while minimised";
+    Screen::setSize(1280, 720);
+}
+
+TEST(WindowedService, EachFrameTakesTheWindowsSizeAsItIsNow) {
+    Window window;
+    WindowOptions o;
+    o.offscreen = true;
+    o.width = 64;
+    o.height = 48;
+    o.vsync = false;
+    if (!window.open(o)) GTEST_SKIP() << window.error();
+    RenderWorld scene;
+    RenderService* render = scene.w.runtime.addService(makeRenderService(false, &window));
+    ASSERT_TRUE(render->drawsWithGl()) << render->error();
+    scene.camera();
+    scene.w.step();
+    // Resized with no event pumped, as fullscreen does without a window manager.
+    SDL_SetWindowSize(window.sdlWindow(), 40, 30);
+    scene.w.step();
+    EXPECT_EQ(Screen::width(), 40);
+    EXPECT_EQ(Screen::height(), 30);
+    EXPECT_EQ(render->planner().plan().width, 40);
+    EXPECT_EQ(render->planner().plan().height, 30);
     Screen::setSize(1280, 720);
 }
 
