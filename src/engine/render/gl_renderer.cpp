@@ -1,6 +1,7 @@
 #include "engine/render/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -25,6 +26,10 @@ struct GlRenderer::Impl {
     FrameStats stats;
     unsigned frames = 0;
 
+    // The smaller target the cameras draw into at a render scale below 1.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0;
+
     const gl::MeshProgram* current = nullptr;
     unsigned passStamp = 0; // counts passes, so each program takes a camera's uniforms once
 
@@ -33,7 +38,44 @@ struct GlRenderer::Impl {
         resources.reset();
         if (spriteBuffer) gl.DeleteBuffers(1, &spriteBuffer);
         if (spriteVao) gl.DeleteVertexArrays(1, &spriteVao);
+        releaseSceneTarget();
         programs.release(gl);
+    }
+
+    void releaseSceneTarget() {
+        if (sceneFbo) gl.DeleteFramebuffers(1, &sceneFbo);
+        if (sceneColor) gl.DeleteRenderbuffers(1, &sceneColor);
+        if (sceneDepth) gl.DeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneW = sceneH = 0;
+    }
+
+    // Binds a colour and depth target of w x h, made or remade as needed; false if the driver
+    // refuses it, and the frame is then drawn at full size.
+    bool bindSceneTarget(int w, int h) {
+        if (sceneFbo && (sceneW != w || sceneH != h)) releaseSceneTarget();
+        if (!sceneFbo) {
+            gl.GenFramebuffers(1, &sceneFbo);
+            gl.GenRenderbuffers(1, &sceneColor);
+            gl.GenRenderbuffers(1, &sceneDepth);
+            gl.BindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+            gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            gl.BindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+            gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
+            gl.BindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+            sceneW = w;
+            sceneH = h;
+            if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+                releaseSceneTarget();
+                return false;
+            }
+        }
+        gl.BindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        return true;
     }
 
     void setUpSprites() {
@@ -219,8 +261,16 @@ struct GlRenderer::Impl {
         ++stats.objects;
     }
 
-    void drawPass(const FramePlan& plan, const CameraPass& pass) {
-        const PixelRect& v = pass.viewport;
+    void drawPass(const FramePlan& plan, const CameraPass& pass, float scale) {
+        PixelRect v = pass.viewport;
+        if (scale != 1) {
+            const int x1 = int(std::lround(float(v.x + v.width) * scale));
+            const int y1 = int(std::lround(float(v.y + v.height) * scale));
+            v.x = int(std::lround(float(v.x) * scale));
+            v.y = int(std::lround(float(v.y) * scale));
+            v.width = std::max(1, x1 - v.x);
+            v.height = std::max(1, y1 - v.y);
+        }
         gl.Viewport(v.x, v.y, v.width, v.height);
         gl.Scissor(v.x, v.y, v.width, v.height);
         gl.Enable(GL_SCISSOR_TEST);
@@ -330,7 +380,24 @@ FrameStats GlRenderer::draw(const FramePlan& plan) {
     gl.DepthMask(GL_TRUE);
     gl.ClearColor(0, 0, 0, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const CameraPass& pass : plan.passes) r.drawPass(plan, pass);
+    const int sw = std::max(1, int(std::lround(float(plan.width) * renderScale_)));
+    const int sh = std::max(1, int(std::lround(float(plan.height) * renderScale_)));
+    const bool scaled =
+        (sw < plan.width || sh < plan.height) && !plan.passes.empty() && r.bindSceneTarget(sw, sh);
+    if (scaled) {
+        gl.Viewport(0, 0, sw, sh);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    const float scale = scaled ? float(sw) / float(plan.width) : 1.0f;
+    for (const CameraPass& pass : plan.passes) r.drawPass(plan, pass, scale);
+    if (scaled) {
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, r.sceneFbo);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.BlitFramebuffer(0, 0, sw, sh, 0, 0, plan.width, plan.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else if (r.sceneFbo && renderScale_ >= 1) {
+        r.releaseSceneTarget();
+    }
     r.drawUi(plan);
     gl.BindVertexArray(0);
     gl.FrontFace(GL_CW);
@@ -338,11 +405,17 @@ FrameStats GlRenderer::draw(const FramePlan& plan) {
     return r.stats;
 }
 
+void GlRenderer::setRenderScale(float scale) {
+    renderScale_ = std::isfinite(scale) ? std::clamp(scale, MinRenderScale, 1.0f) : 1.0f;
+}
+
 void GlRenderer::finish() const {
     impl_->gl.Finish();
 }
 
-int GlRenderer::meshUploads() const { return impl_->resources->meshUploads(); }
+int GlRenderer::meshUploads() const {
+    return impl_->resources->meshUploads();
+}
 
 std::vector<uint8_t> GlRenderer::readPixels() const {
     std::vector<uint8_t> pixels(size_t(width_) * size_t(height_) * 4);

@@ -24,6 +24,12 @@ public:
 
     // Draws into the current framebuffer, the plan's size; returns what it drew.
     FrameStats draw(const FramePlan& plan);
+    // The cameras' share of the frame is drawn at this fraction of the plan's size and stretched
+    // over the screen; the interface always gets every pixel. Clamped to [MinRenderScale, 1]; a
+    // value that is not a number means 1.
+    static constexpr float MinRenderScale = 0.25f;
+    void setRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
     // Waits until the GPU has carried out everything asked of it (for timing).
     void finish() const;
     // The framebuffer of the last draw, rows from the top, 4 bytes a pixel, alpha opaque.
@@ -42,6 +48,7 @@ private:
     explicit GlRenderer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
     int width_ = 0, height_ = 0;
+    float renderScale_ = 1;
 };
 
 } // namespace nh

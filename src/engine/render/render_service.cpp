@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/runtime.h"
 #include "core/screen.h"
+#include "core/settings.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
 
@@ -80,6 +81,7 @@ FrameStats RenderService::render(const Runtime& rt) const {
     ++plansBuilt_;
     const FramePlan& plan = planner_.build(rt, Screen::width(), Screen::height(), extra);
     if (!renderer_ || headless_) return plan.stats;
+    renderer_->setRenderScale(Settings::current().getFloat(RENDER_SCALE_KEY, 1.0f));
     return renderer_->draw(plan);
 }
 
@@ -105,6 +107,10 @@ void RenderService::frameEnd(Runtime& rt) {
     }
     last_ = render(rt);
     lastIsCurrent_ = true;
+}
+
+float RenderService::renderScale() const {
+    return renderer_ ? renderer_->renderScale() : 1.0f;
 }
 
 const FrameStats& RenderService::lastFrame() const {

@@ -44,6 +44,12 @@ public:
     // How many ray casts the last frame made; physics knows.
     void setRayCountProvider(std::function<int()> provider) { rayCount_ = std::move(provider); }
 
+    // The stored setting for weak devices: the scene drawn at this fraction of the screen's size
+    // and stretched over it, the interface still sharp. Read every frame; 1 when not stored.
+    static constexpr const char* RENDER_SCALE_KEY = "RenderScale";
+    // The scale the last drawn frame used (1 headless or without GL).
+    float renderScale() const;
+
     // What the last frame drew; headless, what the scene as it is now would draw.
     const FrameStats& lastFrame() const;
     // How many frame plans have been built: headless frames add none.

@@ -40,6 +40,49 @@ TEST_F(GlScene, RedBoxInFrontOfTheCameraFillsTheCentre) {
     }
 }
 
+TEST_F(GlScene, RenderScaleSoftensTheSceneButNotTheInterface) {
+    camera();
+    box(Vec3(0, 0, 3), flatMaterial({1, 0, 0, 1}));
+    UiQuad line; // one pixel wide, over the black beside the box
+    line.min = Vec2(10, 0);
+    line.max = Vec2(11, Height);
+    line.color = Color{0, 1, 0, 1};
+    auto blurred = [&] {
+        int n = 0;
+        for (int x = 0; x < Width; ++x) {
+            const Pixel p = at(x, Height / 2);
+            n += p.r != 0 && p.r != 255;
+        }
+        return n;
+    };
+    draw({UiDrawItem{line}});
+    EXPECT_EQ(blurred(), 0) << "full size: the box's edges are sharp";
+    renderer_->setRenderScale(0.25f);
+    draw({UiDrawItem{line}});
+    EXPECT_EQ(renderer_->width(), Width) << "the frame itself keeps the screen's size";
+    EXPECT_GT(blurred(), 0) << "a quarter size stretched: the edges soften";
+    EXPECT_PIXEL_NEAR(centre(), 255, 0, 0, 2);
+    EXPECT_PIXEL_NEAR(at(10, Height / 2), 0, 255, 0, 0);
+    EXPECT_PIXEL_NEAR(at(9, Height / 2), 0, 0, 0, 0);
+    EXPECT_PIXEL_NEAR(at(11, Height / 2), 0, 0, 0, 0);
+    renderer_->setRenderScale(1);
+    draw({UiDrawItem{line}});
+    EXPECT_EQ(blurred(), 0) << "back to full size";
+}
+
+TEST_F(GlScene, RenderScaleStaysWithinItsRange) {
+    struct Case {
+        float asked, used;
+    };
+    for (const Case& c :
+         {Case{1, 1}, Case{0.5f, 0.5f}, Case{0, GlRenderer::MinRenderScale},
+          Case{-3, GlRenderer::MinRenderScale}, Case{4, 1}, Case{std::nanf(""), 1}, Case{INFINITY, 1}}) {
+        renderer_->setRenderScale(c.asked);
+        EXPECT_FLOAT_EQ(renderer_->renderScale(), c.used) << c.asked;
+    }
+    renderer_->setRenderScale(1);
+}
+
 TEST_F(GlScene, OpaqueBlackScreenImageMakesTheFrameBlack) {
     camera()->backgroundColor = Color{1, 1, 1, 1};
     box(Vec3(0, 0, 3), flatMaterial({1, 0, 0, 1}));

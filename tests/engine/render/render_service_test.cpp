@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/runtime.h"
+#include "core/settings.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_service.h"
 
@@ -189,6 +190,32 @@ TEST(WindowedService, EachFrameTakesTheWindowsSizeAsItIsNow) {
     EXPECT_EQ(Screen::height(), 30);
     EXPECT_EQ(render->planner().plan().width, 40);
     EXPECT_EQ(render->planner().plan().height, 30);
+    Screen::setSize(1280, 720);
+}
+
+TEST(WindowedService, DrawsAtTheStoredRenderScale) {
+    Window window;
+    WindowOptions o;
+    o.offscreen = true;
+    o.width = 64;
+    o.height = 48;
+    o.vsync = false;
+    if (!window.open(o)) GTEST_SKIP() << window.error();
+    Settings stored;
+    Settings::setCurrent(&stored);
+    RenderWorld scene;
+    RenderService* render = scene.w.runtime.addService(makeRenderService(false, &window));
+    ASSERT_TRUE(render->drawsWithGl()) << render->error();
+    scene.camera();
+    scene.w.step();
+    EXPECT_FLOAT_EQ(render->renderScale(), 1) << "full size unless told";
+    stored.setFloat(RenderService::RENDER_SCALE_KEY, 0.5f);
+    scene.w.step();
+    EXPECT_FLOAT_EQ(render->renderScale(), 0.5f);
+    stored.setString(RenderService::RENDER_SCALE_KEY, "half");
+    scene.w.step();
+    EXPECT_FLOAT_EQ(render->renderScale(), 1) << "a damaged value means full size";
+    Settings::setCurrent(nullptr);
     Screen::setSize(1280, 720);
 }
 
