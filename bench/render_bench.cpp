@@ -1,12 +1,22 @@
 // Cost of drawing one frame of a furnished house at 1280x720 offscreen: 20 rooms, over 2,000
 // objects (mostly static furniture), 20 point lights and an interface canvas. Mesa's llvmpipe
 // is pinned to two threads, as in CI. Set NH_RENDER_BENCH_SHOT to a path to keep a picture of
-// the frame.
+// the frame. Both render benchmarks report the frame's split (fixed cost, opaque, blended,
+// interface) as counters in milliseconds, from the same frame drawn with parts of it left out.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "apps/game_app.h"
+#include "content/scene_files.h"
+#include "core/log.h"
 
 #include "core/asset.h"
 #include "core/runtime.h"
@@ -223,6 +233,45 @@ struct Offscreen {
     }
 };
 
+// The median of a few draws of `plan`, waited out on the GPU.
+double drawMs(GlRenderer& renderer, const FramePlan& plan, int draws = 7) {
+    std::vector<double> ms;
+    for (int i = 0; i < draws; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        renderer.draw(plan);
+        renderer.finish();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+struct Split {
+    double fixed = 0, opaque = 0, blended = 0, ui = 0;
+};
+
+// Where a frame's time goes: the frame drawn whole, without its blended queues, without its
+// cameras, and with nothing at all but the clear.
+Split measureSplit(GlRenderer& renderer, const FramePlan& plan) {
+    FramePlan noBlend = plan;
+    for (CameraPass& p : noBlend.passes) p.transparent.clear();
+    FramePlan uiOnly = plan;
+    uiOnly.passes.clear();
+    FramePlan bare = uiOnly;
+    bare.ui.clear();
+    const double whole = drawMs(renderer, plan), opaque = drawMs(renderer, noBlend),
+                 ui = drawMs(renderer, uiOnly), fixed = drawMs(renderer, bare);
+    return {fixed, std::max(0.0, opaque - ui), std::max(0.0, whole - opaque), std::max(0.0, ui - fixed)};
+}
+
+void reportSplit(benchmark::State& state, const Split& s, const std::string& prefix = "") {
+    state.counters[prefix + "fixed_ms"] = s.fixed;
+    state.counters[prefix + "opaque_ms"] = s.opaque;
+    state.counters[prefix + "blended_ms"] = s.blended;
+    state.counters[prefix + "ui_ms"] = s.ui;
+}
+
 void BM_RenderFrame(benchmark::State& state) {
     Offscreen gl;
     if (!gl.renderer) {
@@ -234,6 +283,7 @@ void BM_RenderFrame(benchmark::State& state) {
     FrameStats stats = gl.renderer->draw(planner.build(house.rt, Width, Height));
     gl.renderer->finish();
     if (const char* shot = std::getenv("NH_RENDER_BENCH_SHOT")) gl.renderer->screenshot(shot);
+    reportSplit(state, measureSplit(*gl.renderer, planner.build(house.rt, Width, Height)));
     for (auto _ : state) {
         stats = gl.renderer->draw(planner.build(house.rt, Width, Height));
         gl.renderer->finish();
@@ -246,6 +296,136 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["occluded"] = stats.occluded;
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Where the main camera of the game scene is put: eye height on a floor, a heading and a pitch.
+struct View {
+    const char* name;
+    Vec3 position;
+    float yaw, pitch;
+};
+
+// The three dearest views of the real house, one a storey, picked from a sweep over every storey
+// and the grounds in steps of 2.5 m and 90 degrees (run with NH_RENDER_SWEEP=1 to sweep again and
+// print the ranking). Each ranked near the top in repeated sweeps: long looks along a storey
+// through open doorways, where many lamps reach big lit walls and floors at once.
+const View GameViews[] = {
+    {"basement", Vec3(2.0f, -1.4f, 1.0f), 0, 0},
+    {"ground", Vec3(-5.5f, 1.6f, 8.5f), 90, 0},
+    {"upper", Vec3(2.0f, 4.8f, 8.5f), 0, 0},
+};
+
+struct GameScene {
+    std::filesystem::path settings =
+        std::filesystem::temp_directory_path() / "nh_render_game_bench_settings.txt";
+    std::unique_ptr<app::GameApp> game;
+    Transform* eye = nullptr;
+    std::string error;
+
+    GameScene() {
+        log::setMinimumLevel(LogLevel::Error);
+        auto parsed =
+            app::parseOptions({"--headless", "--scene", "2", "--seed", "5", "--settings", settings.string()});
+        if (!parsed.ok()) {
+            error = parsed.error;
+            return;
+        }
+        game = std::make_unique<app::GameApp>(parsed.options, content::defaultScenesDir(""));
+        if (game->prepare() != 0) {
+            error = "the game scene did not load";
+            return;
+        }
+        for (int i = 0; i < 60; ++i) game->runtime().step(1.0 / 60); // past the opening fade
+        Camera* main = Camera::main();
+        if (!main) {
+            error = "the game scene has no main camera";
+            return;
+        }
+        eye = &main->gameObject()->transform();
+        Screen::setSize(Width, Height);
+    }
+    ~GameScene() {
+        game.reset();
+        std::filesystem::remove(settings);
+    }
+    void look(const View& v) {
+        eye->setPosition(v.position);
+        eye->setEulerAngles(Vec3(v.pitch, v.yaw, 0));
+    }
+};
+
+// Prints the slowest views of a sweep over the house's storeys and its grounds.
+void sweepViews(GameScene& scene, GlRenderer& renderer, FramePlanner& planner) {
+    struct Timed {
+        View view;
+        double ms;
+        int draws;
+    };
+    std::vector<Timed> all;
+    const float floors[] = {-3.0f, 0.0f, 3.2f};
+    for (float floor : floors)
+        for (float x = -8; x <= 8; x += 2.5f)
+            for (float z = -4; z <= 11.5f; z += 2.5f)
+                for (float yaw = 0; yaw < 360; yaw += 90) {
+                    const View v{"", Vec3(x, floor + 1.6f, z), yaw, 0};
+                    scene.look(v);
+                    const FramePlan& plan = planner.build(scene.game->runtime(), Width, Height);
+                    const int draws = renderer.draw(plan).drawCalls;
+                    all.push_back({v, drawMs(renderer, plan, 3), draws});
+                }
+    for (float x : {-24.0f, -14.0f, 14.0f})
+        for (float z : {-10.0f, 4.0f, 18.0f})
+            for (float yaw = 0; yaw < 360; yaw += 45) {
+                const View v{"", Vec3(x, 1.6f, z), yaw, 0};
+                scene.look(v);
+                const FramePlan& plan = planner.build(scene.game->runtime(), Width, Height);
+                const int draws = renderer.draw(plan).drawCalls;
+                all.push_back({v, drawMs(renderer, plan, 3), draws});
+            }
+    std::sort(all.begin(), all.end(), [](const Timed& a, const Timed& b) { return a.ms > b.ms; });
+    for (size_t i = 0; i < std::min<size_t>(12, all.size()); ++i)
+        std::printf("sweep %2zu: %6.2f ms %4d draws at (%.1f, %.1f, %.1f) yaw %.0f\n", i, all[i].ms,
+                    all[i].draws, all[i].view.position.x, all[i].view.position.y, all[i].view.position.z,
+                    all[i].view.yaw);
+}
+
+// The real game scene from its three dearest views, one after another each frame round.
+void BM_RenderGameScene(benchmark::State& state) {
+    Offscreen gl;
+    if (!gl.renderer) {
+        state.SkipWithError(("no GL: " + gl.error).c_str());
+        return;
+    }
+    GameScene scene;
+    if (!scene.error.empty()) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
+    FramePlanner planner;
+    static bool swept = false;
+    if (std::getenv("NH_RENDER_SWEEP") && !swept) {
+        swept = true;
+        sweepViews(scene, *gl.renderer, planner);
+    }
+    int maxDraws = 0;
+    for (const View& v : GameViews) {
+        scene.look(v);
+        const FramePlan& plan = planner.build(scene.game->runtime(), Width, Height);
+        maxDraws = std::max(maxDraws, gl.renderer->draw(plan).drawCalls);
+        gl.renderer->finish();
+        if (const char* shot = std::getenv("NH_RENDER_BENCH_SHOT"))
+            gl.renderer->screenshot(std::string(shot) + "_" + v.name + ".png");
+        reportSplit(state, measureSplit(*gl.renderer, plan), std::string(v.name) + "_");
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        scene.look(GameViews[i++ % std::size(GameViews)]);
+        gl.renderer->draw(planner.build(scene.game->runtime(), Width, Height));
+        gl.renderer->finish();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["max_draw_calls"] = maxDraws;
+}
+BENCHMARK(BM_RenderGameScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frame worked out but not drawn: what the headless backend costs per frame.
 void BM_PlanFrame(benchmark::State& state) {
