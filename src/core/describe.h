@@ -239,14 +239,17 @@ public:
 
     template <class B> ComponentInfo& message(const char* name, void (B::*fn)()) {
         static_assert(std::is_base_of_v<B, T>);
-        t_.messages.push_back({name, 0, [fn](Component* c, const MessageArg&) { (static_cast<T*>(c)->*fn)(); }, {}});
+        t_.messages.push_back(
+            {name, 0, [fn](Component* c, const MessageArg&) { (static_cast<T*>(c)->*fn)(); }, {}});
         return *this;
     }
     template <class B, class A> ComponentInfo& message(const char* name, void (B::*fn)(A)) {
         static_assert(std::is_base_of_v<B, T>);
         constexpr int idx = detail::argIndexOf<A>();
         t_.messages.push_back(
-            {name, idx, [fn](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*fn)(std::get<idx>(a)); },
+            {name,
+             idx,
+             [fn](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*fn)(std::get<idx>(a)); },
              {}});
         return *this;
     }
@@ -254,9 +257,10 @@ public:
     // message "Kill" sent without an argument call Kill(3.5f).
     template <class B, class A, class D>
     ComponentInfo& message(const char* name, void (B::*fn)(A), D defaultArg) {
-        static_assert(std::is_same_v<std::decay_t<A>, std::decay_t<D>> ||
-                          (std::is_same_v<std::decay_t<A>, std::string> && std::is_convertible_v<D, std::string>),
-                      "the default has the handler's own argument type");
+        static_assert(
+            std::is_same_v<std::decay_t<A>, std::decay_t<D>> ||
+                (std::is_same_v<std::decay_t<A>, std::string> && std::is_convertible_v<D, std::string>),
+            "the default has the handler's own argument type");
         message(name, fn);
         t_.messages.back().defaultArg = MessageArg(std::decay_t<A>(defaultArg));
         return *this;

@@ -17,10 +17,18 @@ template <class V> auto* findByName(const V& v, const std::string& n) {
 }
 } // namespace
 
-const FieldInfo* TypeInfo::field(const std::string& n) const { return findByName(fields, n); }
-const MessageInfo* TypeInfo::message(const std::string& n) const { return findByName(messages, n); }
-const RoutineInfo* TypeInfo::routine(const std::string& n) const { return findByName(routines, n); }
-const CallInfo* TypeInfo::call(const std::string& n) const { return findByName(calls, n); }
+const FieldInfo* TypeInfo::field(const std::string& n) const {
+    return findByName(fields, n);
+}
+const MessageInfo* TypeInfo::message(const std::string& n) const {
+    return findByName(messages, n);
+}
+const RoutineInfo* TypeInfo::routine(const std::string& n) const {
+    return findByName(routines, n);
+}
+const CallInfo* TypeInfo::call(const std::string& n) const {
+    return findByName(calls, n);
+}
 const CallInfo* TypeInfo::callByKey(const MemberKey& k) const {
     for (auto& c : calls)
         if (c.key == k) return &c;
@@ -41,25 +49,42 @@ std::optional<MessageArg> MessageInfo::argumentFor(const MessageArg& arg) const 
     return std::nullopt;
 }
 
-std::string refTypeName(const FieldType& t) { return t.componentType ? t.componentType->name : t.refType; }
+std::string refTypeName(const FieldType& t) {
+    return t.componentType ? t.componentType->name : t.refType;
+}
 
 std::string describeType(const FieldType& t) {
     switch (t.kind) {
-    case FieldKind::Bool: return "bool";
-    case FieldKind::Int: return "int";
-    case FieldKind::Float: return "float";
-    case FieldKind::String: return "string";
-    case FieldKind::Enum: return "enum " + t.refType;
-    case FieldKind::Vec2: return "2-vector";
-    case FieldKind::Vec3: return "3-vector";
-    case FieldKind::Color: return "colour";
-    case FieldKind::Rotation: return "rotation";
-    case FieldKind::ObjectRef: return "object reference";
-    case FieldKind::TransformRef: return "transform reference";
-    case FieldKind::ComponentRef: return "reference to " + refTypeName(t);
-    case FieldKind::AssetRef: return t.refType + " asset";
-    case FieldKind::Array: return "array of " + describeType(*t.element);
-    case FieldKind::Record: return "record " + t.refType;
+    case FieldKind::Bool:
+        return "bool";
+    case FieldKind::Int:
+        return "int";
+    case FieldKind::Float:
+        return "float";
+    case FieldKind::String:
+        return "string";
+    case FieldKind::Enum:
+        return "enum " + t.refType;
+    case FieldKind::Vec2:
+        return "2-vector";
+    case FieldKind::Vec3:
+        return "3-vector";
+    case FieldKind::Color:
+        return "colour";
+    case FieldKind::Rotation:
+        return "rotation";
+    case FieldKind::ObjectRef:
+        return "object reference";
+    case FieldKind::TransformRef:
+        return "transform reference";
+    case FieldKind::ComponentRef:
+        return "reference to " + refTypeName(t);
+    case FieldKind::AssetRef:
+        return t.refType + " asset";
+    case FieldKind::Array:
+        return "array of " + describeType(*t.element);
+    case FieldKind::Record:
+        return "record " + t.refType;
     }
     return "?";
 }
@@ -77,7 +102,9 @@ TypeRegistry& TypeRegistry::instance() {
     static TypeRegistry r;
     return r;
 }
-void TypeRegistry::add(TypeInfo& t) { types_[t.name] = &t; }
+void TypeRegistry::add(TypeInfo& t) {
+    types_[t.name] = &t;
+}
 const TypeInfo* TypeRegistry::find(const std::string& name) const {
     auto it = types_.find(name);
     return it == types_.end() ? nullptr : it->second;
@@ -101,8 +128,10 @@ std::vector<std::string> detail::splitEnumNames(const char* list) {
         cur.clear();
     };
     for (const char* p = list; *p; ++p) {
-        if (*p == ',') flush();
-        else cur += *p;
+        if (*p == ',')
+            flush();
+        else
+            cur += *p;
     }
     flush();
     return names;

@@ -111,7 +111,8 @@ TEST_F(GameSceneTest, TheFadeCoversTheHudOfAReloadedGameScene) {
     const auto canvases = nh::screenCanvases(rt);
     bool faderSeen = false;
     for (const nh::Canvas* c : canvases) {
-        if (c == fader) faderSeen = true;
+        if (c == fader)
+            faderSeen = true;
         else if (c->sortingOrder <= fader->sortingOrder)
             EXPECT_FALSE(faderSeen) << c->gameObject()->path() << " is drawn over the fader";
     }

@@ -105,7 +105,8 @@ int NavMesh::setDoorwayShut(const Vec3& min, const Vec3& max, bool shut) {
                 lo = glm::min(lo, Vec3(v[0], v[1], v[2]));
                 hi = glm::max(hi, Vec3(v[0], v[1], v[2]));
             }
-            if (hi.x < min.x || lo.x > max.x || hi.z < min.z || lo.z > max.z || hi.y < min.y - 1 || lo.y > max.y)
+            if (hi.x < min.x || lo.x > max.x || hi.z < min.z || lo.z > max.z || hi.y < min.y - 1 ||
+                lo.y > max.y)
                 continue;
             const unsigned short flags = shut ? (kNavFlagWalk | kNavFlagShut) : kNavFlagWalk;
             if (p.flags == flags) continue;
@@ -152,7 +153,8 @@ std::unique_ptr<NavMesh> NavMesh::fromTiles(const NavMeshLayout& layout, std::ve
     // A bake uses at most 2^14 tiles and 22 bits of tile and polygon together.
     const bool fits = layout.maxTiles > 0 && layout.maxPolysPerTile > 0 && layout.maxTiles <= (1 << 14) &&
                       int64_t(layout.maxTiles) * layout.maxPolysPerTile <= (int64_t(1) << 22);
-    if (!(layout.tileWidth > 0) || !(layout.tileDepth > 0) || !fits || dtStatusFailed(impl->mesh->init(&params))) {
+    if (!(layout.tileWidth > 0) || !(layout.tileDepth > 0) || !fits ||
+        dtStatusFailed(impl->mesh->init(&params))) {
         fail(error, "the tile layout is not valid");
         return nullptr;
     }
