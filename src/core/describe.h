@@ -352,6 +352,8 @@ template <class T> void registerComponent() {
 
 // Inside a component's class: names the class once for the member macros of its Describe().
 #define NH_COMPONENT(Type) using Self = Type
+// The same inside a record (a struct of fields nested in a component's field).
+#define NH_RECORD(Type) using Self = Type
 
 // Describe() entries whose scene-file name is the member's own name. Where the design spells a
 // name differently from the member, write the entry out: c.field("Name", &Self::member).
@@ -362,8 +364,9 @@ template <class T> void registerComponent() {
 #define NH_CALL(member) call(#member, &Self::member)
 
 // An enumeration nested in a component with the names that scene files and dumps use, written
-// once: NH_ENUM(Type, Horizontal, Linear, Vertical). Values count from 0 in order. Messages name
-// it after its component ("Light.Type"), read when the component registers.
+// once: NH_ENUM(Type, Horizontal, Linear, Vertical). Values count from 0 in order, or on from a
+// plain number written out (Alert = 5); negative ones have no name. Messages name the enum after
+// its component ("Light.Type"), read when the component registers.
 #define NH_ENUM(Name, ...)                                                                                   \
     enum class Name : int32_t { __VA_ARGS__ };                                                               \
     friend const nh::EnumInfo& describeEnum(Name) {                                                          \

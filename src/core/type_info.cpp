@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "core/component.h"
 #include "core/describe.h"
@@ -120,20 +121,39 @@ std::string detail::componentName(const std::string& cppName) {
 }
 
 std::vector<std::string> detail::splitEnumNames(const char* list) {
-    std::vector<std::string> names;
-    std::string cur;
-    auto flush = [&] {
-        size_t b = cur.find_first_not_of(" \t\n"), e = cur.find_last_not_of(" \t\n");
-        names.push_back(b == std::string::npos ? "" : cur.substr(b, e - b + 1));
-        cur.clear();
+    auto trim = [](const std::string& t) {
+        size_t b = t.find_first_not_of(" \t\n"), e = t.find_last_not_of(" \t\n");
+        return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
     };
+    std::vector<std::string> names;
+    long long next = 0;
+    auto add = [&](const std::string& item) {
+        std::string name = trim(item);
+        if (name.empty()) return; // after a trailing comma
+        long long value = next;
+        if (size_t eq = name.find('='); eq != std::string::npos) {
+            std::string number = trim(name.substr(eq + 1));
+            name = trim(name.substr(0, eq));
+            char* end = nullptr;
+            value = std::strtoll(number.c_str(), &end, 0);
+            // A programming error, met at the first registration: any test that loads the type fails.
+            if (number.empty() || *end != '\0' || value > 4096)
+                throw std::logic_error("enum value of " + name + " is not a small integer: " + number);
+        }
+        next = value + 1;
+        if (value < 0) return; // "none" values have no name for scene files
+        if (names.size() <= size_t(value)) names.resize(size_t(value) + 1);
+        names[size_t(value)] = name;
+    };
+    std::string cur;
     for (const char* p = list; *p; ++p) {
-        if (*p == ',')
-            flush();
-        else
+        if (*p == ',') {
+            add(cur);
+            cur.clear();
+        } else
             cur += *p;
     }
-    flush();
+    add(cur);
     return names;
 }
 
