@@ -87,10 +87,7 @@ const Surface kSurfaces[] = {
     {"GirlHair", {0.05f, 0.04f, 0.04f, 1}},
     // The quad just in front of the main camera starts clear; the camera fade paints it black.
     {"FadeQuad", {0, 0, 0, 0}, nullptr, {1, 1}, Blend::Alpha, false},
-    // The endings: the family car, the clowns in it, the fire, and the kids' room doors.
-    {"CarPaint", {0.18f, 0.22f, 0.3f, 1}},
-    {"CarGlass", {0.1f, 0.12f, 0.15f, 0.7f}, nullptr, {1, 1}, Blend::Alpha},
-    {"Tyre", {0.05f, 0.05f, 0.05f, 1}},
+    // The endings: the clowns in the car, the fire, and the kids' room doors.
     {"CarLight", {1, 0.95f, 0.75f, 1}, nullptr, {1, 1}, Blend::Opaque, false},
     {"ClownFace", {0.95f, 0.93f, 0.9f, 1}},
     {"ClownNose", {0.9f, 0.05f, 0.05f, 1}, nullptr, {1, 1}, Blend::Opaque, false},
@@ -99,7 +96,6 @@ const Surface kSurfaces[] = {
     {"Smoke", {0.08f, 0.07f, 0.06f, 0.7f}, nullptr, {1, 1}, Blend::Alpha},
     {"DoorPaint", {0.85f, 0.82f, 0.78f, 1}, "Wood", {1, 2}},
     {"DoorSmear", {0.45f, 0.02f, 0.02f, 1}},
-    {"Porcelain", {0.92f, 0.93f, 0.95f, 1}},
 };
 
 // The house's pieces are static and sized by scale: their textures repeat per metre of surface

@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "core/runtime.h"
+#include "engine/nav/nav_obstacle.h"
 #include "engine/nav/navigation_service.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -36,12 +37,25 @@ void addTransformedBox(NavGeometry& g, const Transform& t, const Vec3& center, c
     for (auto& f : faces)
         for (int k : {0, 1, 2, 0, 2, 3}) g.indices.push_back(base + f[k]);
 }
+
+bool movesOrIsTaken(const GameObject& o) {
+    return o.getComponent<Rigidbody>() || o.getComponent<NavMeshObstacle>() || o.compareTag("Item");
+}
+
+// Left out of the bake: what moves or can be taken, and everything under it.
+bool leftOut(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (movesOrIsTaken(*t->gameObject())) return true;
+    return false;
+}
 } // namespace
 
 NavGeometry staticColliderGeometry(const Runtime& runtime) {
     NavGeometry g;
     for (GameObject* o : runtime.allObjects(false)) {
-        if (o->getComponent<Rigidbody>()) continue;
+        for (auto* obstacle : o->getComponents<NavMeshObstacle>())
+            if (obstacle->enabled() && obstacle->doorway) g.doorways.push_back(obstacle->doorwayBox());
+        if (leftOut(*o)) continue;
         for (auto* box : o->getComponents<BoxCollider>())
             if (box->enabled() && !box->isTrigger) addTransformedBox(g, o->transform(), box->center, box->size);
         for (auto* mc : o->getComponents<MeshCollider>()) {

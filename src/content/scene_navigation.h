@@ -29,8 +29,9 @@ public:
     }
 };
 
-// Static colliders (box and mesh, not triggers, on objects without a rigidbody, active) as the
-// triangle soup a navigation mesh is baked from.
+// Static colliders (box and mesh, not triggers, active) as the triangle soup a navigation mesh is
+// baked from, with the doorways of NavMeshObstacles. What moves or can be taken is left out with
+// everything under it: an object with a Rigidbody, a NavMeshObstacle or the tag "Item".
 NavGeometry staticColliderGeometry(const Runtime& runtime);
 
 class SceneNavigation : public EngineService {

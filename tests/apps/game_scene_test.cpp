@@ -106,9 +106,16 @@ TEST_F(GameSceneTest, TheFadeCoversTheHudOfAReloadedGameScene) {
 
     nh::Canvas* fader = FadeController::canvas();
     ASSERT_TRUE(fader);
+    // Drawn after every canvas of the scene at its own sorting order (0), the HUD among them;
+    // only those the scene sorts higher (the keypad's, at 10) come later.
     const auto canvases = nh::screenCanvases(rt);
-    ASSERT_GE(canvases.size(), 2u);
-    EXPECT_EQ(canvases.back(), fader) << "the fader's canvas is drawn last";
+    bool faderSeen = false;
+    for (const nh::Canvas* c : canvases) {
+        if (c == fader) faderSeen = true;
+        else if (c->sortingOrder <= fader->sortingOrder)
+            EXPECT_FALSE(faderSeen) << c->gameObject()->path() << " is drawn over the fader";
+    }
+    EXPECT_TRUE(faderSeen);
 
     // In the draw list, the panel comes after every item of the scene's HUD (the objective
     // list among them), so the mostly opaque fade hides them.
@@ -180,7 +187,8 @@ TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
 // A death and the next day, as the dump shows them: dead at once with a life gone, awake at the
 // start place 3.5 s later with "Day 2" on screen and the controls back.
 TEST_F(GameSceneTest, ADeathWakesThePlayerOnTheNextDay) {
-    std::ofstream(dir / "death.script") << "at 0.5 joystick 0 1\n"
+    std::ofstream(dir / "death.script") << "at 0.2 dump \"" << path("start.json") << "\"\n"
+                                        << "at 0.5 joystick 0 1\n"
                                         << "at 1.5 joystick 0 0\n"
                                         << "at 1.5 send /Player Kill 3.5\n"
                                         << "at 2.5 dump \"" << path("dead.json") << "\"\n"
@@ -214,21 +222,20 @@ TEST_F(GameSceneTest, ADeathWakesThePlayerOnTheNextDay) {
             if (c["type"] == "Text") return c["fields"]["text"];
         return "";
     };
-    json dead = read("dead.json"), awake = read("awake.json");
+    json start = read("start.json"), dead = read("dead.json"), awake = read("awake.json");
+    const json& from = (*object(start, "/Player"))["position"];
     json p = player(dead);
     EXPECT_TRUE(p["dead"]);
     EXPECT_EQ(p["remainingLives"], 2);
     EXPECT_NEAR(double(p["respawnTime"]), 2.5, 0.05);
     const json& walked = (*object(dead, "/Player"))["position"];
-    // The player wakes in the front yard at (-13, -9), facing north.
-    EXPECT_GT(double(walked[2]), -9.0 + 2);
+    EXPECT_GT(double(walked[2]), double(from[2]) + 1);
 
     p = player(awake);
     EXPECT_FALSE(p["dead"]);
     EXPECT_EQ(p["remainingLives"], 2);
     const json& at = (*object(awake, "/Player"))["position"];
-    EXPECT_NEAR(double(at[0]), -13.0, 1e-3);
-    EXPECT_NEAR(double(at[2]), -9.0, 1e-3);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(double(at[i]), double(from[i]), 1e-3) << i;
     // The day's message may have moved under the fader's canvas by now; find it by name.
     bool shown = false;
     for (auto& o : awake["objects"])

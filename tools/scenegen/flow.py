@@ -1,5 +1,6 @@
-"""Game flow content: the HUD of deaths and endings, the car of the bomb ending with its view and
-fire, and the kids' room door that changes every day.
+"""Game flow content: the HUD of deaths and endings, the bomb ending at the car (the clowns, the
+view, the fire and their talk), the kids' room door that moves every day, the toilet with its
+flush and the bathroom lock of the toilet ending.
 
 hud() gives the pieces that go into the HUD canvas, main_controls() those inside the on-screen
 controls (hidden whenever the player is blocked), player_fields() what PlayerControl points at.
@@ -8,20 +9,13 @@ controls (hidden whenever the player is blocked), player_fields() what PlayerCon
 import os
 
 from scenegen.common import ROOT, box_collider, group, image, rect, renderer, text, ui, vec
-from scenegen.house_plan import DOOR_HEIGHT, DOOR_WIDTH, NORTH_ROOMS_Z, WALL
 from scenegen.markers import marker
 
-# The family car in the garage, its nose north at the bomb's spot.
-CAR_AT = marker("car")
-# The ending's view: from the garage's north-east corner, looking down at the car.
-END_VIEW_AT = (8.5, 2.2, 3.4)
-END_VIEW_ROT = (16, -148, 0)
-
-# The kids' room door, in the doorway from the upper corridor: hinged at its east post and
-# standing open into the room, its face (the one that changes) towards the doorway.
-_kids = marker("kidsRoomDoor")
-KIDS_DOOR_HINGE = (_kids[0] + DOOR_WIDTH / 2 - 0.03, _kids[1], NORTH_ROOMS_Z + WALL / 2)
-KIDS_DOOR_TURN = (0, 180, 0)
+# The house builds the car in the garage; the ending puts the clowns in it and blows it up.
+HOUSE_CAR = "/House/GroundFloor/Car"
+# The ending's view: from the garage's south-east corner by the shutter, looking at the car.
+END_VIEW_AT = (8.3, 2.2, -4.3)
+END_VIEW_ROT = (18, -34, 0)
 
 
 DISCUSSION = os.path.join(ROOT, "scenes", "narration", "end_discussion.txt")
@@ -53,9 +47,7 @@ def toilet_counter():
                                     "playerControl": "/Player",
                                     "orderText": "/Canvas/ToiletOrder",
                                     "toiletIcon": "/Canvas/ToiletCounter/ToiletIcon"}}],
-              # Off until the house has a toilet whose flush resets it: a countdown that
-              # cannot be answered would only be a timer of death.
-              (-150, -16), active=False, children=[
+              (-150, -16), children=[
         ui("ToiletIcon", [rect((0, 0.5), (56, 56)), image("IconToilet", raycast=False)], (34, 0)),
         ui("UrgeBar", [rect((0, 0.5), bar_size, pivot=(0, 0.5)), image("White", (0, 0, 0, 0.5), raycast=False)],
            (70, 0), [
@@ -78,7 +70,7 @@ def hud():
            (0, -120), active=False),
         # The closing line of the car ending; it moves over the fade like the other messages.
         ui("EndMessage", [rect((0.5, 0.5), (1000, 140)), text("", 84, (0.9, 0.9, 0.9, 1)),
-                          {"type": "deactiveMe", "fields": {"sleepTime": 10}}], (0, 0), active=False),
+                          {"type": "deactiveMe", "fields": {"sleepTime": 4}}], (0, 0), active=False),
     ]
 
 
@@ -99,8 +91,8 @@ def player_fields():
         "poopooImage": "/Canvas/PooImage",
         "poopooSprites": ["PooSplat0", "PooSplat1", "PooSplat2"],
         "kidsRoomDoors": [f"/KidsRoomDoors/KidsRoomDoor{i}" for i in range(5)],
-        "clownsInTheCar": "/FamilyCar/clownsInTheCar",
-        "endCarExplosion": "/FamilyCar/endCarExplosion",
+        "clownsInTheCar": "/CarEnding/clownsInTheCar",
+        "endCarExplosion": "/CarEnding/endCarExplosion",
     }
 
 
@@ -112,46 +104,53 @@ def part(name, mesh, material, at, size, rot=(0, 0, 0), solid=False):
     return o
 
 
-def car():
-    body = [
-        part("Body", "Cube", "CarPaint", (0, 0.65, 0), (1.8, 0.6, 4.3), solid=True),
-        part("Cabin", "Cube", "CarPaint", (0, 1.2, -0.3), (1.7, 0.55, 2.2)),
-        part("Windscreen", "Cube", "CarGlass", (0, 1.22, 0.82), (1.6, 0.5, 0.05), rot=(-25, 0, 0)),
-        part("RearWindow", "Cube", "CarGlass", (0, 1.22, -1.42), (1.6, 0.5, 0.05), rot=(25, 0, 0)),
-        part("HeadlightLeft", "Cube", "CarLight", (-0.6, 0.7, 2.16), (0.3, 0.14, 0.03)),
-        part("HeadlightRight", "Cube", "CarLight", (0.6, 0.7, 2.16), (0.3, 0.14, 0.03)),
-    ] + [
-        part(f"Wheel{i}", "Cylinder", "Tyre", (x, 0.34, z), (0.68, 0.22, 0.68), rot=(0, 0, 90))
-        for i, (x, z) in enumerate([(-0.9, 1.4), (0.9, 1.4), (-0.9, -1.4), (0.9, -1.4)])
-    ]
+def offset(a, b):
+    return tuple(x - y for x, y in zip(a, b))
+
+
+def car_ending():
+    car_at = marker("car")
+    clowns_at = marker("clownsInTheCar")
+    ending_at = marker("endCarExplosion")
 
     def clown(name, x):
+        # Seated: heads under the roof, faces in the windscreen (the car faces north).
         return group(name, [
-            part("Suit", "Capsule", "ClownSuit", (0, 0.95, 0), (0.5, 0.4, 0.4)),
-            part("Face", "Sphere", "ClownFace", (0, 1.38, 0), (0.32, 0.34, 0.32)),
-            part("Nose", "Sphere", "ClownNose", (0, 1.37, 0.17), (0.09, 0.09, 0.09)),
-            part("HairLeft", "Sphere", "ClownNose", (-0.17, 1.45, -0.02), (0.16, 0.14, 0.16)),
-            part("HairRight", "Sphere", "ClownNose", (0.17, 1.45, -0.02), (0.16, 0.14, 0.16)),
+            part("Suit", "Capsule", "ClownSuit", (0, 0.15, 0), (0.5, 0.35, 0.4)),
+            part("Face", "Sphere", "ClownFace", (0, 0.52, 0), (0.3, 0.32, 0.3)),
+            part("Nose", "Sphere", "ClownNose", (0, 0.51, 0.16), (0.08, 0.08, 0.08)),
+            part("HairLeft", "Sphere", "ClownNose", (-0.16, 0.58, -0.02), (0.15, 0.13, 0.15)),
+            part("HairRight", "Sphere", "ClownNose", (0.16, 0.58, -0.02), (0.15, 0.13, 0.15)),
         ], position=vec(x, 0, 0.1))
 
     def fire(i, at):
-        # Each effect: a burst of flame and smoke lit by its own light.
+        # Each effect: a burst of flame and smoke round a white-hot core, lit by its own light.
         return {"name": f"Explosion{i}", "active": False, "position": vec(*at), "children": [
             {"name": "Flash", "components": [{"type": "Light", "fields": {
                 "type": "Point", "color": [1, 0.55, 0.2, 1], "intensity": 4, "range": 14}}]},
-            part("Flame", "Sphere", "Fire", (0, 0.4, 0), (1.6 + 0.3 * i, 1.4 + 0.3 * i, 1.6 + 0.3 * i)),
-            part("Smoke", "Sphere", "Smoke", (0.2 * i - 0.3, 1.6 + 0.4 * i, 0), (2.0, 1.2, 2.0)),
+            part("Core", "Sphere", "CarLight", (0, 0.3, 0), (0.5 + 0.1 * i, 0.4 + 0.1 * i, 0.5 + 0.1 * i)),
+            part("Flame", "Sphere", "Fire", (0, 0.4, 0), (1.4 + 0.3 * i, 1.2 + 0.3 * i, 1.4 + 0.3 * i)),
+            part("Smoke", "Sphere", "Smoke", (0.2 * i - 0.3, 1.3 + 0.3 * i, 0), (2.0, 1.0, 2.0)),
         ]}
 
-    fires = [fire(i, at) for i, at in enumerate([(0, 0.8, 1.2), (0.5, 1.0, -0.4), (-0.5, 0.9, -1.5), (0, 1.4, 0)])]
+    fires = [fire(i, at) for i, at in enumerate([(0, 0, 1.3), (0.4, 0.2, -0.3), (-0.4, 0.1, -1.4), (0, 0.5, 0)])]
+    # The police outside the shutter: their lights come in through its slats.
+    police = [
+        {"name": "PoliceRed", "position": vec(*offset((4.8, 2.3, -4.4), ending_at)),
+         "components": [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.1, 0.1, 1],
+                                                     "intensity": 1.8, "range": 9}}]},
+        {"name": "PoliceBlue", "position": vec(*offset((7.2, 2.3, -4.4), ending_at)),
+         "components": [{"type": "Light", "fields": {"type": "Point", "color": [0.15, 0.3, 1, 1],
+                                                     "intensity": 2.2, "range": 9}}]},
+    ]
     view = {
         # Its own view with the ears: the player's camera rig goes off when this ending starts.
         "name": "EndCamera",
         "tag": "MainCamera",
-        "position": vec(END_VIEW_AT[0] - CAR_AT[0], END_VIEW_AT[1] - CAR_AT[1], END_VIEW_AT[2] - CAR_AT[2]),
+        "position": vec(*offset(END_VIEW_AT, ending_at)),
         "rotation": vec(*END_VIEW_ROT),
         "components": [
-            {"type": "Camera", "fields": {"fieldOfView": 50, "nearClipPlane": 0.1, "farClipPlane": 150,
+            {"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.05, "farClipPlane": 60,
                                           "backgroundColor": [0.02, 0.025, 0.05, 1]}},
             {"type": "AudioSource", "fields": {"playOnAwake": False}},
             {"type": "AudioListener"},
@@ -162,53 +161,121 @@ def car():
     ending = {
         "name": "endCarExplosion",
         "active": False,
+        "position": vec(*ending_at),
         "components": [
             {"type": "endCarExplosion", "fields": {
-                "particles": [f"/FamilyCar/endCarExplosion/Explosion{i}" for i in range(4)],
-                "car": "/FamilyCar/Car",
+                "particles": [f"/CarEnding/endCarExplosion/Explosion{i}" for i in range(4)],
+                "car": HOUSE_CAR,
                 "message": "/Canvas/EndMessage"}},
             # The clowns talk while the car will not start; heard in the car, not in the world.
             {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 0}},
             {"type": "EndDiscussion", "fields": {
                 "introClips": [name for name, _ in lines],
-                "audioSource": "/FamilyCar/endCarExplosion",
+                "audioSource": "/CarEnding/endCarExplosion",
                 "captions": [words for _, words in lines]}},
         ],
-        "children": [view] + fires,
+        "children": [view] + police + fires,
     }
-    return group("FamilyCar", [
-        group("Car", body),
-        group("clownsInTheCar", [clown("ClownDriver", -0.4), clown("ClownPassenger", 0.4)], active=False),
-        ending,
-    ], position=vec(*CAR_AT))
+    clowns = group("clownsInTheCar", [clown("ClownDriver", -0.4), clown("ClownPassenger", 0.4)],
+                   active=False, position=vec(*clowns_at))
+    return group("CarEnding", [clowns, ending])
 
 
 def kids_room_doors():
-    """Five looks of one door, one a day: plain, a hand print, scratches, words, boards."""
-    leaf = (0.06, DOOR_HEIGHT - 0.04, DOOR_WIDTH - 0.04)
+    """Five doors of the kids' room, one a day, each in its own doorway and each worse: plain, a
+    hand print, scratches, words, boards. A door stands open into the room, so the room stays open."""
+    leaf = (0.06, 2.4, 1.3)
+    # Which way the room lies from each doorway: the south wall's two open north, the west
+    # wall's two open east, the east wall's one opens west.
+    turn = {1: 180, 2: 180, 3: -90, 4: -90, 5: 90}
+
+    def hinge(i):
+        x, y, z = marker(f"kidsRoomDoor{i}")
+        half = leaf[2] / 2
+        return (x - half, y, z) if i in (1, 2) else (x, y, z - half) if i in (3, 4) else (x, y, z + half)
 
     def door(i, extras):
-        return {"name": f"KidsRoomDoor{i}", "active": i == 0, "children": [
+        return {"name": f"KidsRoomDoor{i - 1}", "active": i == 1, "position": vec(*hinge(i)),
+                "rotation": vec(0, turn[i], 0), "children": [
             part("Leaf", "Cube", "DoorPaint", (0, leaf[1] / 2, -leaf[2] / 2), leaf, solid=True),
-            part("Knob", "Sphere", "LadderMetal", (0.06, 1.05, 0.15 - leaf[2]), (0.07, 0.07, 0.07)),
+            part("Knob", "Sphere", "Metal", (0.06, 1.05, -1.15), (0.07, 0.07, 0.07)),
         ] + extras}
 
     def smear(name, at, size, rot=0):
         return part(name, "Cube", "DoorSmear", at, size, rot=(rot, 0, 0))
 
-    hand = [smear("Palm", (0.035, 1.35, -0.55), (0.01, 0.16, 0.14))] + [
-        smear(f"Finger{k}", (0.035, 1.48, -0.49 - 0.04 * k), (0.01, 0.12, 0.025), rot=(k - 1.5) * 8)
+    hand = [smear("Palm", (0.035, 1.35, -0.65), (0.01, 0.16, 0.14))] + [
+        smear(f"Finger{k}", (0.035, 1.48, -0.59 - 0.04 * k), (0.01, 0.12, 0.025), rot=(k - 1.5) * 8)
         for k in range(4)
     ]
-    scratches = [smear(f"Scratch{k}", (0.035, 1.2 + 0.05 * k, -0.4 - 0.1 * k), (0.01, 0.9, 0.018), rot=20)
+    scratches = [smear(f"Scratch{k}", (0.035, 1.2 + 0.05 * k, -0.45 - 0.12 * k), (0.01, 0.9, 0.018), rot=20)
                  for k in range(4)]
-    words = [smear(f"Stroke{k}", (0.035, 1.6 - 0.18 * (k % 3), -0.25 - 0.16 * k), (0.01, 0.03, 0.12))
+    words = [smear(f"Stroke{k}", (0.035, 1.6 - 0.18 * (k % 3), -0.3 - 0.16 * k), (0.01, 0.03, 0.12))
              for k in range(6)] + hand
-    boards = [part(f"Board{k}", "Cube", "HouseWood", (0.07, 0.6 + 0.55 * k, -0.58), (0.04, 0.16, 1.3),
+    boards = [part(f"Board{k}", "Cube", "HouseWood", (0.07, 0.6 + 0.55 * k, -0.65), (0.04, 0.16, 1.4),
                    rot=(12 if k % 2 else -12, 0, 0)) for k in range(4)] + scratches
-    return group("KidsRoomDoors", [door(0, []), door(1, hand), door(2, scratches), door(3, words), door(4, boards)],
-                 position=vec(*KIDS_DOOR_HINGE), rotation=vec(*KIDS_DOOR_TURN))
+    return group("KidsRoomDoors", [door(1, []), door(2, hand), door(3, scratches), door(4, words), door(5, boards)])
+
+
+def toilet():
+    """The toilet against the bathroom's east wall, facing west: its flush gives the full time back."""
+    x, y, z = marker("toilet")
+    flush = {
+        "name": "Flush",
+        "tag": "Interact",
+        "position": vec(0.22, 0.95, 0.16),
+        "components": [
+            box_collider((0.08, 0.08, 0.08)),
+            {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 1, "minDistance": 1.5,
+                                               "maxDistance": 12}},
+            {"type": "Interact", "fields": {"type": "Button"}},
+            {"type": "EventBinding", "fields": {"onPushButton": [
+                {"target": "/Canvas/ToiletCounter", "component": "ToiletCounter", "method": "ResetCounter"},
+                {"target": "/Player", "component": "PlayerControl", "method": "ShowPooPoo"},
+                {"target": "/Player", "component": "PlayerControl", "method": "sendPlayerMessage",
+                 "argument": "Much better."}]}},
+        ],
+        "children": [part("Lever", "Cube", "Metal", (0, 0, 0), (0.06, 0.03, 0.1))],
+    }
+    return {"name": "Toilet", "position": vec(x, y, z), "rotation": vec(0, -90, 0), "children": [
+        part("Bowl", "Cylinder", "Porcelain", (0, 0.2, 0.05), (0.4, 0.2, 0.5), solid=True),
+        part("Seat", "Cylinder", "Porcelain", (0, 0.42, 0.05), (0.44, 0.02, 0.52)),
+        part("Tank", "Cube", "Porcelain", (0, 0.75, -0.25), (0.48, 0.5, 0.18), solid=True),
+        flush,
+    ]}
+
+
+def toilet_ending():
+    """The toilet ending: locking yourself in the bathroom until morning. The lock by the door,
+    on the bathroom side; pressing it starts the ending, which hides the car (the family drives
+    off) and goes back to the intro, and so to the menu."""
+    x, y, z = marker("bathroomDoor")
+    lock = {
+        "name": "BathroomLock",
+        "tag": "Interact",
+        "position": vec(x + 1.05, y + 1.15, z - 0.12),
+        "components": [
+            box_collider((0.12, 0.16, 0.04)),
+            {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 1, "minDistance": 1.5,
+                                               "maxDistance": 12}},
+            {"type": "Interact", "fields": {"type": "Button"}},
+            {"type": "EventBinding", "fields": {"onPushButton": [
+                {"target": "/ToiletEnding", "component": "GameObject", "method": "SetActive", "argument": "true"},
+                {"target": "/Player", "component": "PlayerControl", "method": "sendPlayerMessage",
+                 "argument": "You lock yourself in until morning..."}]}},
+        ],
+        "children": [
+            part("Plate", "Cube", "Metal", (0, 0, 0), (0.12, 0.16, 0.02)),
+            part("Bolt", "Cube", "Metal", (0, 0, -0.02), (0.09, 0.025, 0.025)),
+            {"name": "Sign", "position": vec(0, 0.16, -0.015), "rotation": vec(0, 180, 0),
+             "components": [{"type": "WorldText", "fields": {"text": "LOCK", "fontSize": 10, "characterSize": 0.03,
+                                                             "color": [0.85, 0.85, 0.8, 1], "anchor": "MiddleCenter"}}]},
+        ],
+    }
+    ending = {"name": "ToiletEnding", "active": False,
+              "components": [{"type": "endToilet", "fields": {"endCar": HOUSE_CAR}}]}
+    return [group("Bathroom", [toilet(), lock]), ending]
 
 
 def objects():
-    return [car(), kids_room_doors()]
+    return [car_ending(), kids_room_doors()] + toilet_ending()

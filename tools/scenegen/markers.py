@@ -35,8 +35,12 @@ MARKERS = {
     "guestRoomDoor": (0.6, UPPER, CORRIDOR_Z),
     "boxRoomDoor": (3.0, UPPER, -2.6),
     # The kids' room: five doorways, one door of them active each day.
-    # The kids' room's doorway, where its door of the day stands.
-    "kidsRoomDoor": (-0.6, UPPER, NORTH_ROOMS_Z),
+    # The kids' room: five doorways, the door of the day standing open in one of them.
+    "kidsRoomDoor1": (-0.6, UPPER, NORTH_ROOMS_Z),
+    "kidsRoomDoor2": (2.4, UPPER, NORTH_ROOMS_Z),
+    "kidsRoomDoor3": (-2.0, UPPER, 7.6),
+    "kidsRoomDoor4": (-2.0, UPPER, 10.4),
+    "kidsRoomDoor5": (3.5, UPPER, 9.0),
     "bathroomWindow": (_east, UPPER + 0.9, 1.0),  # sill height; the window faces east
     "bathroomBlind": (_east - WALL - 0.05, UPPER + 1.55, 1.0),
     "studyWindow": (6.2, UPPER + 0.9, _north),
@@ -71,7 +75,7 @@ MARKERS = {
     "pendulum": (-2.6, GROUND, 6.4),  # the tall clock by the living room's door
     "ceilingFan": (-5.5, GROUND + 2.95, 8.6),
     "globe": (-8.2, GROUND, 6.5),
-    "book": (-5.5, GROUND + 0.45, 8.6),  # on the low table
+    "book": (-5.5, GROUND + 0.45, 9.3),  # on the low table
     "oven": (_east - WALL - 0.35, GROUND, 8.4),
     "fridge": (_east - WALL - 0.4, GROUND, 6.5),
     "fishTank": (4.3, GROUND + 0.9, 11.2),
@@ -158,9 +162,9 @@ PATROLS = {
     "GardenPath": [(0.7, GROUND, 14.0), (-6.5, GROUND, 16.5), (-6.5, GROUND, 23.0)],
 }
 
-# The ladders and the elevator's floors are the house's own; the car's clowns and its ending
-# come with the car (scenegen/flow.py).
-BUILT_ELSEWHERE = {"01Ladder", "02Ladder", "0", "1", "2", "clownsInTheCar", "endCarExplosion"}
+BUILT_ELSEWHERE = {"01Ladder", "02Ladder", "0", "1", "2",
+                   # the bomb ending's objects stand on their spots themselves (scenegen/flow.py)
+                   "clownsInTheCar", "endCarExplosion"}
 
 
 def marker(name):

@@ -56,7 +56,7 @@ MARK = {
     "nightstandEast": {"x": (-3.3, -2.75), "floor": UPPER, "z": (NORTH_ROOMS_Z + WALL / 2, 6.4)},
     # The toy chest in the kids' room, by the corridor wall clear of the doorway, its front facing
     # north.
-    "toyChest": {"x": (1.3, 2.1), "floor": UPPER, "z": (NORTH_ROOMS_Z + WALL / 2 + 0.05, 6.5)},
+    "toyChest": {"x": (0.5, 1.3), "floor": UPPER, "z": (NORTH_ROOMS_Z + WALL / 2 + 0.05, 6.5)},
     # The tool cabinet in the basement workshop, its back on the storage wall.
     "toolCabinet": {"x": (-8.7, -7.7), "floor": BASEMENT, "z": (3.3, CORRIDOR_Z - WALL / 2)},
     # The keypad on the hall's side of the west wall, beside the front door.
@@ -82,6 +82,12 @@ def source():
 # Moving parts are kinematic bodies: they push what they swing into, and the navigation mesh,
 # baked from the still colliders, runs through the doorways under them.
 MOVING = {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}
+
+
+def doorway(height, width):
+    """Keeps the girls out of the doorway while the leaf stands closed; the box reaches through the
+    wall on both sides."""
+    return {"type": "NavMeshObstacle", "fields": {"doorway": True, "size": vec(0.8, height, width)}}
 
 
 def interact(kind, sounds=None, **fields):
@@ -118,7 +124,7 @@ def hinged_door(name, mark, locked_with=None, required_open=None, height=2.45):
         "name": name,
         "tag": "Interact",
         "position": vec(0, height / 2, w / 2),
-        "components": [box_collider((0.05, height, w)), MOVING, interact("Vertical", **fields)],
+        "components": [box_collider((0.05, height, w)), MOVING, interact("Vertical", **fields), doorway(height, w)],
         "children": [
             visual("Panel", (0, 0, 0), (0.05, height, w)),
             visual("PanelTop", (0, height * 0.22, 0), (0.06, height * 0.3, w * 0.7), material="DoorWoodDark"),

@@ -13,8 +13,6 @@ namespace nh {
 
 namespace {
 
-// Polygon flag every walkable polygon carries; Detour's default filter accepts it.
-constexpr unsigned short kWalkFlag = 1;
 // 32-bit polygon references: tile bits + polygon bits may not leave fewer than 10 salt bits.
 constexpr int kRefBits = 22;
 
@@ -119,6 +117,9 @@ rcConfig baseConfig(const NavBuildSettings& s) {
     return c;
 }
 
+// Recast's voxel area of a doorway's floor; any walkable value below RC_WALKABLE_AREA.
+constexpr unsigned char kDoorwayVoxelArea = 2;
+
 struct Soup {
     const std::vector<float>& verts;
     const std::vector<int>& tris;
@@ -129,7 +130,7 @@ struct Soup {
 // Bakes the tile whose (bordered) box is cfg.bmin..bmax. An empty result with no error means
 // nothing in the tile is walkable.
 std::vector<uint8_t> bakeTile(BakeContext& ctx, const rcConfig& cfg, const Soup& soup, int tx, int ty,
-                              const NavBuildSettings& s) {
+                              const NavBuildSettings& s, const std::vector<NavGeometry::Box>& doorways) {
     TileWork w;
     if (!w.solid || !w.compact || !w.contours || !w.polys || !w.detail) {
         ctx.error = "out of memory";
@@ -161,6 +162,9 @@ std::vector<uint8_t> bakeTile(BakeContext& ctx, const rcConfig& cfg, const Soup&
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *w.solid, *w.compact))
         return {};
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *w.compact)) return {};
+    // A doorway's floor becomes regions, and so polygons, of its own.
+    for (const NavGeometry::Box& d : doorways)
+        rcMarkBoxArea(&ctx, &d.min.x, &d.max.x, kDoorwayVoxelArea, *w.compact);
     if (!rcBuildDistanceField(&ctx, *w.compact)) return {};
     if (!rcBuildRegions(&ctx, *w.compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return {};
     if (!rcBuildContours(&ctx, *w.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *w.contours))
@@ -173,8 +177,8 @@ std::vector<uint8_t> bakeTile(BakeContext& ctx, const rcConfig& cfg, const Soup&
     if (w.polys->npolys == 0) return {};
 
     for (int i = 0; i < w.polys->npolys; ++i) {
-        if (w.polys->areas[i] == RC_WALKABLE_AREA) w.polys->areas[i] = 0;
-        w.polys->flags[i] = kWalkFlag;
+        w.polys->areas[i] = w.polys->areas[i] == kDoorwayVoxelArea ? kNavAreaDoorway : 0;
+        w.polys->flags[i] = kNavFlagWalk;
     }
 
     dtNavMeshCreateParams p;
@@ -217,7 +221,7 @@ std::vector<uint8_t> bakeTile(BakeContext& ctx, const rcConfig& cfg, const Soup&
 } // namespace
 
 NavBakeResult bakeNavTiles(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
-                           const NavBuildSettings& s) {
+                           const NavBuildSettings& s, const std::vector<NavGeometry::Box>& doorways) {
     NavBakeResult result;
     result.error = validate(vertices, indices, s);
     if (!result.error.empty()) return result;
@@ -283,7 +287,7 @@ NavBakeResult bakeNavTiles(const std::vector<Vec3>& vertices, const std::vector<
                 tc.width = gridW;
                 tc.height = gridH;
             }
-            std::vector<uint8_t> data = bakeTile(ctx, tc, soup, tx, ty, s);
+            std::vector<uint8_t> data = bakeTile(ctx, tc, soup, tx, ty, s, doorways);
             if (!ctx.error.empty()) {
                 result.error = "navigation bake failed: " + ctx.error;
                 result.tiles.clear();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_mesh.h"
 
 namespace nh {
@@ -13,7 +14,13 @@ struct NavBakeResult {
     std::string error;          // empty on success
 };
 
+// Polygon areas and flags of a baked mesh.
+constexpr unsigned char kNavAreaDoorway = 1;
+constexpr unsigned short kNavFlagWalk = 1;
+constexpr unsigned short kNavFlagShut = 2; // a doorway whose door is closed: queries avoid it
+
 NavBakeResult bakeNavTiles(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
-                           const NavBuildSettings& settings);
+                           const NavBuildSettings& settings,
+                           const std::vector<NavGeometry::Box>& doorways = {});
 
 } // namespace nh

@@ -16,8 +16,9 @@ namespace nh {
 namespace {
 
 constexpr char kMagic[4] = {'N', 'H', 'N', 'M'};
-// Bumped whenever the bake itself changes, so caches of the old bake read as stale.
-constexpr uint32_t kBakeRevision = 1;
+// Bumped whenever the bake itself changes, so caches of the old bake read as stale (2: doorways
+// baked as polygons of their own, moving things left out).
+constexpr uint32_t kBakeRevision = 2;
 
 class Fnv1a {
 public:
@@ -118,6 +119,19 @@ const char* describe(NavCacheStatus status) {
         return "tiles rejected";
     }
     return "?";
+}
+
+uint64_t NavCache::inputHash(const NavGeometry& geometry, const NavBuildSettings& settings) {
+    uint64_t h = inputHash(geometry.vertices, geometry.indices, settings);
+    if (geometry.doorways.empty()) return h;
+    Fnv1a d;
+    d.value(h);
+    d.value(uint64_t(geometry.doorways.size()));
+    for (const NavGeometry::Box& b : geometry.doorways) {
+        d.value(b.min);
+        d.value(b.max);
+    }
+    return d.result();
 }
 
 uint64_t NavCache::inputHash(const std::vector<Vec3>& vertices, const std::vector<int>& indices,

@@ -43,9 +43,8 @@ struct NavCache {
 
     static uint64_t inputHash(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                               const NavBuildSettings& settings);
-    static uint64_t inputHash(const NavGeometry& geometry, const NavBuildSettings& settings) {
-        return inputHash(geometry.vertices, geometry.indices, settings);
-    }
+    // The same with the geometry's doorways.
+    static uint64_t inputHash(const NavGeometry& geometry, const NavBuildSettings& settings);
 
     static std::vector<uint8_t> serialize(const NavMesh& mesh, uint64_t inputHash);
     static NavCacheLoad deserialize(const std::vector<uint8_t>& bytes, uint64_t expectedHash,

@@ -1,5 +1,7 @@
 #include "engine/nav/nav_crowd.h"
 
+#include "engine/nav/nav_bake.h"
+
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 
@@ -135,6 +137,8 @@ void NavCrowd::setMesh(const NavMesh& mesh) {
         return;
     }
     impl_->ready = true;
+    // Shut doorways are walls to the crowd; a path through one that shuts is planned again.
+    impl_->crowd->getEditableFilter(0)->setExcludeFlags(kNavFlagShut);
 
     for (auto it = agents_.begin(); it != agents_.end();) {
         Agent& a = *it->second;
@@ -236,8 +240,10 @@ bool NavCrowd::setDestination(NavAgentId id, const Vec3& target) {
     bool walking =
         a->hasDestination && (a->status == NavPathStatus::Complete || a->status == NavPathStatus::Partial);
     float moved = glm::distance(onMesh, a->destination);
-    // Game code often sets the same goal every frame: planning again for nothing is skipped.
-    if (walking && moved < kSameGoal) return true;
+    // Game code often sets the same goal every frame: planning again for nothing is skipped. One
+    // that stopped short of an unreachable goal plans again: the way may be open now (a door).
+    const bool stoppedShort = a->arrived && a->status == NavPathStatus::Partial;
+    if (walking && moved < kSameGoal && !stoppedShort) return true;
     // A goal that only moves on (a chased player) is followed without a visible replan: the path
     // is kept meanwhile, and so is the watch on the agent's progress.
     bool follow = walking && moved < kFollowedGoal;

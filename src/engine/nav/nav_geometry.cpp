@@ -21,6 +21,7 @@ void NavGeometry::append(const NavGeometry& other) {
     int base = int(vertices.size());
     vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
     for (int i : other.indices) indices.push_back(base + i);
+    doorways.insert(doorways.end(), other.doorways.begin(), other.doorways.end());
 }
 
 } // namespace nh

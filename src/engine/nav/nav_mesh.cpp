@@ -74,8 +74,9 @@ NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 NavMesh::~NavMesh() = default;
 
 std::unique_ptr<NavMesh> NavMesh::build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
-                                        const NavBuildSettings& settings, std::string* error) {
-    NavBakeResult baked = bakeNavTiles(vertices, indices, settings);
+                                        const NavBuildSettings& settings, std::string* error,
+                                        const std::vector<NavGeometry::Box>& doorways) {
+    NavBakeResult baked = bakeNavTiles(vertices, indices, settings, doorways);
     if (!baked.error.empty()) {
         fail(error, baked.error);
         return nullptr;
@@ -85,7 +86,45 @@ std::unique_ptr<NavMesh> NavMesh::build(const std::vector<Vec3>& vertices, const
 
 std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavBuildSettings& settings,
                                         std::string* error) {
-    return build(geometry.vertices, geometry.indices, settings, error);
+    return build(geometry.vertices, geometry.indices, settings, error, geometry.doorways);
+}
+
+int NavMesh::setDoorwayShut(const Vec3& min, const Vec3& max, bool shut) {
+    dtNavMesh* m = impl_->mesh;
+    int changed = 0;
+    for (int t = 0; t < m->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = static_cast<const dtNavMesh*>(m)->getTile(t);
+        if (!tile || !tile->header) continue;
+        const dtPolyRef base = m->getPolyRefBase(tile);
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& p = tile->polys[i];
+            if (p.getArea() != kNavAreaDoorway || p.getType() != DT_POLYTYPE_GROUND) continue;
+            Vec3 lo(FLT_MAX), hi(-FLT_MAX);
+            for (int k = 0; k < p.vertCount; ++k) {
+                const float* v = &tile->verts[p.verts[k] * 3];
+                lo = glm::min(lo, Vec3(v[0], v[1], v[2]));
+                hi = glm::max(hi, Vec3(v[0], v[1], v[2]));
+            }
+            if (hi.x < min.x || lo.x > max.x || hi.z < min.z || lo.z > max.z || hi.y < min.y - 1 || lo.y > max.y)
+                continue;
+            const unsigned short flags = shut ? (kNavFlagWalk | kNavFlagShut) : kNavFlagWalk;
+            if (p.flags == flags) continue;
+            m->setPolyFlags(base | dtPolyRef(i), flags);
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+int NavMesh::shutDoorwayCount() const {
+    const dtNavMesh* m = impl_->mesh;
+    int n = 0;
+    for (int t = 0; t < m->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = m->getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int i = 0; i < tile->header->polyCount; ++i) n += (tile->polys[i].flags & kNavFlagShut) != 0;
+    }
+    return n;
 }
 
 std::unique_ptr<NavMesh> NavMesh::fromTiles(const NavMeshLayout& layout, std::vector<NavTile> tiles,
@@ -93,6 +132,7 @@ std::unique_ptr<NavMesh> NavMesh::fromTiles(const NavMeshLayout& layout, std::ve
     auto impl = std::make_unique<Impl>();
     impl->settings = settings;
     impl->layout = layout;
+    impl->filter.setExcludeFlags(kNavFlagShut);
     impl->mesh = dtAllocNavMesh();
     impl->query = dtAllocNavMeshQuery();
     if (!impl->mesh || !impl->query) {

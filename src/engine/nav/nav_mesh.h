@@ -36,7 +36,8 @@ public:
 
     // Null when the input is malformed or nothing in it is walkable; `error` says why.
     static std::unique_ptr<NavMesh> build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
-                                          const NavBuildSettings& settings, std::string* error = nullptr);
+                                          const NavBuildSettings& settings, std::string* error = nullptr,
+                                          const std::vector<NavGeometry::Box>& doorways = {});
     static std::unique_ptr<NavMesh> build(const NavGeometry& geometry, const NavBuildSettings& settings,
                                           std::string* error = nullptr);
     // Null when a tile is not valid Detour data for this layout.
@@ -58,6 +59,11 @@ public:
     // The closest point on the mesh within the box `p` +- `extents`.
     std::optional<Vec3> nearestPoint(const Vec3& p, const Vec3& extents) const;
     std::optional<Vec3> nearestPoint(const Vec3& p) const { return nearestPoint(p, defaultExtents()); }
+    // Shuts or opens the doorway polygons (baked from NavGeometry::doorways) that overlap the box:
+    // paths, straight walks and the crowd keep out of shut ones. Returns how many changed.
+    int setDoorwayShut(const Vec3& min, const Vec3& max, bool shut);
+    int shutDoorwayCount() const;
+
     // Walks straight from `from` (snapped) towards `to` along the mesh surface until an edge stops it.
     NavRaycastHit raycast(const Vec3& from, const Vec3& to) const;
 

@@ -94,6 +94,12 @@ void NavigationService::sceneLoaded(Runtime& runtime, int index) {
     }
 }
 
+bool NavigationService::setDoorwayShut(const Vec3& min, const Vec3& max, bool shut) {
+    if (!mesh_) return false;
+    mesh_->setDoorwayShut(min, max, shut);
+    return true;
+}
+
 void NavigationService::join(NavMeshAgent& agent) {
     if (agent.service_ == this) return;
     agent.service_ = this;

@@ -49,6 +49,9 @@ public:
     void setCrowdSettings(const NavCrowdSettings& settings) { crowdSettings_ = settings; }
     size_t agentCount() const { return agents_.size(); }
 
+    // Shuts or opens the doorway polygons in the box (see NavMeshObstacle); false without a mesh.
+    bool setDoorwayShut(const Vec3& min, const Vec3& max, bool shut);
+
     // Queries for game code; empty or invalid without a mesh.
     NavPath calculatePath(const Vec3& from, const Vec3& to) const;
     std::optional<Vec3> samplePosition(const Vec3& p, float maxDistance) const;

@@ -5,6 +5,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/flow/captions.h"
 #include "game/flow/fade_controller.h"
+#include "game/player/player_control.h"
 
 using namespace nh;
 
@@ -34,6 +35,9 @@ Routine endCarExplosion::playExplosion() {
 }
 
 void endToilet::Start() {
+    // Nothing kills a player who is on the way out; the player waits for the morning.
+    if (GameObject* player = GameObject::findWithTag("Player"))
+        if (auto* control = player->getComponent<PlayerControl>()) control->beginEnding();
     if (endCar) endCar->setActive(false);
     startCoroutine(&endToilet::playEnd);
 }

@@ -164,6 +164,8 @@ public:
     // the player, sends the girls away and starts the ending the bomb decides. The taking itself
     // then schedules endGame (by name, in 5 s) when the difficulty is not practice.
     void startPhoneCall();
+    // Any other ending under way (the toilet's): the player is frozen and no killer may kill.
+    void beginEnding();
     bool isDead() const { return dead; }
     bool isPaused() const { return paused; }
     bool hasEndingStarted() const { return endingStarted; }

@@ -79,6 +79,11 @@ void PlayerControl::startPhoneCall() {
     remainingLives = 0;
 }
 
+void PlayerControl::beginEnding() {
+    endingStarted = true;
+    blockPlayer();
+}
+
 void PlayerControl::dial911() {
     playSoundManager(&SoundManager::dial911, true, 0.9f);
     FadeController::Instance()->FadeOut(1);
