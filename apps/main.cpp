@@ -27,8 +27,10 @@ int main(int argc, char** argv) {
     log::setDefaultSinkEnabled(false);
     log::addSink([](LogLevel level, const std::string& line) {
         FILE* out = stdout;
-        if (level == LogLevel::Info) std::fprintf(out, "%s\n", line.c_str());
-        else std::fprintf(out, "[%s] %s\n", log::levelName(level), line.c_str());
+        if (level == LogLevel::Info)
+            std::fprintf(out, "%s\n", line.c_str());
+        else
+            std::fprintf(out, "[%s] %s\n", log::levelName(level), line.c_str());
         std::fflush(out);
     });
     app::GameApp game(options, content::defaultScenesDir(argv[0]));

@@ -67,9 +67,12 @@ def check_file(root, rel):
                 if "/" not in name and local:
                     continue  # a header next to the file (test fixtures)
                 if top == "..":
-                    if third_party is ANY:
+                    # A fixture of a neighbouring folder of the same layer (tests/game/player's
+                    # from tests/game/flow) is fine; anything further is another layer's file.
+                    resolved = os.path.normpath(os.path.join(os.path.dirname(rel), name))
+                    if third_party is ANY or resolved.startswith(folder):
                         continue
-                    problems.append(where + '"%s" climbs out of its folder' % name)
+                    problems.append(where + '"%s" climbs out of %s' % (name, folder))
                 elif top not in layers:
                     problems.append(where + '"%s": %s may include only %s' % (name, folder, ", ".join(sorted(layers))))
             elif not is_standard(name) and third_party is not ANY and not name.startswith(third_party):

@@ -239,14 +239,17 @@ public:
 
     template <class B> ComponentInfo& message(const char* name, void (B::*fn)()) {
         static_assert(std::is_base_of_v<B, T>);
-        t_.messages.push_back({name, 0, [fn](Component* c, const MessageArg&) { (static_cast<T*>(c)->*fn)(); }, {}});
+        t_.messages.push_back(
+            {name, 0, [fn](Component* c, const MessageArg&) { (static_cast<T*>(c)->*fn)(); }, {}});
         return *this;
     }
     template <class B, class A> ComponentInfo& message(const char* name, void (B::*fn)(A)) {
         static_assert(std::is_base_of_v<B, T>);
         constexpr int idx = detail::argIndexOf<A>();
         t_.messages.push_back(
-            {name, idx, [fn](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*fn)(std::get<idx>(a)); },
+            {name,
+             idx,
+             [fn](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*fn)(std::get<idx>(a)); },
              {}});
         return *this;
     }
@@ -254,9 +257,10 @@ public:
     // message "Kill" sent without an argument call Kill(3.5f).
     template <class B, class A, class D>
     ComponentInfo& message(const char* name, void (B::*fn)(A), D defaultArg) {
-        static_assert(std::is_same_v<std::decay_t<A>, std::decay_t<D>> ||
-                          (std::is_same_v<std::decay_t<A>, std::string> && std::is_convertible_v<D, std::string>),
-                      "the default has the handler's own argument type");
+        static_assert(
+            std::is_same_v<std::decay_t<A>, std::decay_t<D>> ||
+                (std::is_same_v<std::decay_t<A>, std::string> && std::is_convertible_v<D, std::string>),
+            "the default has the handler's own argument type");
         message(name, fn);
         t_.messages.back().defaultArg = MessageArg(std::decay_t<A>(defaultArg));
         return *this;
@@ -348,6 +352,8 @@ template <class T> void registerComponent() {
 
 // Inside a component's class: names the class once for the member macros of its Describe().
 #define NH_COMPONENT(Type) using Self = Type
+// The same inside a record (a struct of fields nested in a component's field).
+#define NH_RECORD(Type) using Self = Type
 
 // Describe() entries whose scene-file name is the member's own name. Where the design spells a
 // name differently from the member, write the entry out: c.field("Name", &Self::member).
@@ -358,8 +364,9 @@ template <class T> void registerComponent() {
 #define NH_CALL(member) call(#member, &Self::member)
 
 // An enumeration nested in a component with the names that scene files and dumps use, written
-// once: NH_ENUM(Type, Horizontal, Linear, Vertical). Values count from 0 in order. Messages name
-// it after its component ("Light.Type"), read when the component registers.
+// once: NH_ENUM(Type, Horizontal, Linear, Vertical). Values count from 0 in order, or on from a
+// plain number written out (Alert = 5); negative ones have no name. Messages name the enum after
+// its component ("Light.Type"), read when the component registers.
 #define NH_ENUM(Name, ...)                                                                                   \
     enum class Name : int32_t { __VA_ARGS__ };                                                               \
     friend const nh::EnumInfo& describeEnum(Name) {                                                          \

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "core/component.h"
 #include "core/describe.h"
@@ -17,10 +18,18 @@ template <class V> auto* findByName(const V& v, const std::string& n) {
 }
 } // namespace
 
-const FieldInfo* TypeInfo::field(const std::string& n) const { return findByName(fields, n); }
-const MessageInfo* TypeInfo::message(const std::string& n) const { return findByName(messages, n); }
-const RoutineInfo* TypeInfo::routine(const std::string& n) const { return findByName(routines, n); }
-const CallInfo* TypeInfo::call(const std::string& n) const { return findByName(calls, n); }
+const FieldInfo* TypeInfo::field(const std::string& n) const {
+    return findByName(fields, n);
+}
+const MessageInfo* TypeInfo::message(const std::string& n) const {
+    return findByName(messages, n);
+}
+const RoutineInfo* TypeInfo::routine(const std::string& n) const {
+    return findByName(routines, n);
+}
+const CallInfo* TypeInfo::call(const std::string& n) const {
+    return findByName(calls, n);
+}
 const CallInfo* TypeInfo::callByKey(const MemberKey& k) const {
     for (auto& c : calls)
         if (c.key == k) return &c;
@@ -41,25 +50,42 @@ std::optional<MessageArg> MessageInfo::argumentFor(const MessageArg& arg) const 
     return std::nullopt;
 }
 
-std::string refTypeName(const FieldType& t) { return t.componentType ? t.componentType->name : t.refType; }
+std::string refTypeName(const FieldType& t) {
+    return t.componentType ? t.componentType->name : t.refType;
+}
 
 std::string describeType(const FieldType& t) {
     switch (t.kind) {
-    case FieldKind::Bool: return "bool";
-    case FieldKind::Int: return "int";
-    case FieldKind::Float: return "float";
-    case FieldKind::String: return "string";
-    case FieldKind::Enum: return "enum " + t.refType;
-    case FieldKind::Vec2: return "2-vector";
-    case FieldKind::Vec3: return "3-vector";
-    case FieldKind::Color: return "colour";
-    case FieldKind::Rotation: return "rotation";
-    case FieldKind::ObjectRef: return "object reference";
-    case FieldKind::TransformRef: return "transform reference";
-    case FieldKind::ComponentRef: return "reference to " + refTypeName(t);
-    case FieldKind::AssetRef: return t.refType + " asset";
-    case FieldKind::Array: return "array of " + describeType(*t.element);
-    case FieldKind::Record: return "record " + t.refType;
+    case FieldKind::Bool:
+        return "bool";
+    case FieldKind::Int:
+        return "int";
+    case FieldKind::Float:
+        return "float";
+    case FieldKind::String:
+        return "string";
+    case FieldKind::Enum:
+        return "enum " + t.refType;
+    case FieldKind::Vec2:
+        return "2-vector";
+    case FieldKind::Vec3:
+        return "3-vector";
+    case FieldKind::Color:
+        return "colour";
+    case FieldKind::Rotation:
+        return "rotation";
+    case FieldKind::ObjectRef:
+        return "object reference";
+    case FieldKind::TransformRef:
+        return "transform reference";
+    case FieldKind::ComponentRef:
+        return "reference to " + refTypeName(t);
+    case FieldKind::AssetRef:
+        return t.refType + " asset";
+    case FieldKind::Array:
+        return "array of " + describeType(*t.element);
+    case FieldKind::Record:
+        return "record " + t.refType;
     }
     return "?";
 }
@@ -77,7 +103,9 @@ TypeRegistry& TypeRegistry::instance() {
     static TypeRegistry r;
     return r;
 }
-void TypeRegistry::add(TypeInfo& t) { types_[t.name] = &t; }
+void TypeRegistry::add(TypeInfo& t) {
+    types_[t.name] = &t;
+}
 const TypeInfo* TypeRegistry::find(const std::string& name) const {
     auto it = types_.find(name);
     return it == types_.end() ? nullptr : it->second;
@@ -93,18 +121,39 @@ std::string detail::componentName(const std::string& cppName) {
 }
 
 std::vector<std::string> detail::splitEnumNames(const char* list) {
-    std::vector<std::string> names;
-    std::string cur;
-    auto flush = [&] {
-        size_t b = cur.find_first_not_of(" \t\n"), e = cur.find_last_not_of(" \t\n");
-        names.push_back(b == std::string::npos ? "" : cur.substr(b, e - b + 1));
-        cur.clear();
+    auto trim = [](const std::string& t) {
+        size_t b = t.find_first_not_of(" \t\n"), e = t.find_last_not_of(" \t\n");
+        return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
     };
+    std::vector<std::string> names;
+    long long next = 0;
+    auto add = [&](const std::string& item) {
+        std::string name = trim(item);
+        if (name.empty()) return; // after a trailing comma
+        long long value = next;
+        if (size_t eq = name.find('='); eq != std::string::npos) {
+            std::string number = trim(name.substr(eq + 1));
+            name = trim(name.substr(0, eq));
+            char* end = nullptr;
+            value = std::strtoll(number.c_str(), &end, 0);
+            // A programming error, met at the first registration: any test that loads the type fails.
+            if (number.empty() || *end != '\0' || value > 4096)
+                throw std::logic_error("enum value of " + name + " is not a small integer: " + number);
+        }
+        next = value + 1;
+        if (value < 0) return; // "none" values have no name for scene files
+        if (names.size() <= size_t(value)) names.resize(size_t(value) + 1);
+        names[size_t(value)] = name;
+    };
+    std::string cur;
     for (const char* p = list; *p; ++p) {
-        if (*p == ',') flush();
-        else cur += *p;
+        if (*p == ',') {
+            add(cur);
+            cur.clear();
+        } else
+            cur += *p;
     }
-    flush();
+    add(cur);
     return names;
 }
 

@@ -111,7 +111,8 @@ TEST_F(GameSceneTest, TheFadeCoversTheHudOfAReloadedGameScene) {
     const auto canvases = nh::screenCanvases(rt);
     bool faderSeen = false;
     for (const nh::Canvas* c : canvases) {
-        if (c == fader) faderSeen = true;
+        if (c == fader)
+            faderSeen = true;
         else if (c->sortingOrder <= fader->sortingOrder)
             EXPECT_FALSE(faderSeen) << c->gameObject()->path() << " is drawn over the fader";
     }
@@ -138,7 +139,7 @@ TEST_F(GameSceneTest, TheFadeCoversTheHudOfAReloadedGameScene) {
 }
 
 // The real game at difficulty 4 played twice with one seed and one script: walking, looking,
-// pressing and opening the settings give the same dumps, byte for byte.
+// pressing and pausing give the same dumps, byte for byte.
 TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
     std::ofstream(dir / "play.script") << "at 0.5 joystick 0.4 1\n"
                                           "at 1.0 touch down 1 900 400\n"
@@ -147,7 +148,7 @@ TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
                                           "at 1.3 touch up 1\n"
                                           "at 1.5 click /Canvas/MainControls/InteractionButton\n"
                                           "at 2.0 joystick -1 0.3\n"
-                                          "at 2.5 click /Canvas/MainControls/SettingsButton\n"
+                                          "at 2.5 click /Canvas/MainControls/PauseButton\n"
                                           "at 3.0 click /Canvas/SettingsPanel/CloseButton\n"
                                           "at 3.2 dump \"" +
                                               path("mid.json") +
@@ -246,6 +247,57 @@ TEST_F(GameSceneTest, ADeathWakesThePlayerOnTheNextDay) {
     // The kids' room door moved one along.
     EXPECT_FALSE((*object(awake, "/KidsRoomDoors/KidsRoomDoor0"))["activeSelf"]);
     EXPECT_TRUE((*object(awake, "/KidsRoomDoors/KidsRoomDoor1"))["activeSelf"]);
+}
+
+// The note and the toilet as a player uses them in the house: the flush gives the countdown its full time
+// back and shows the poo overlay; the bathroom's lock starts the toilet ending, which goes back to the
+// intro 7.75 s later.
+TEST_F(GameSceneTest, TheFlushResetsTheUrgeAndTheLockEndsTheNight) {
+    std::ofstream(dir / "toilet.script") << "at 4.9 send /SatelliteNote PushButton\n"
+                                         << "at 5 send /Bathroom/Toilet/Flush PushButton\n"
+                                         << "at 5.2 dump \"" << path("flushed.json") << "\"\n"
+                                         << "at 6 send /Bathroom/BathroomLock PushButton\n"
+                                         << "at 13.7 dump \"" << path("locked.json") << "\"\n";
+    std::vector<std::string> args = {"--headless",
+                                     "--scene",
+                                     "2",
+                                     "--seed",
+                                     "4",
+                                     "--seconds",
+                                     "14",
+                                     "--settings",
+                                     path("settings.txt"),
+                                     "--script",
+                                     path("toilet.script"),
+                                     "--dump",
+                                     path("end.json")};
+    auto parsed = nh::app::parseOptions(args);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
+    ASSERT_EQ(game.prepare(), 0);
+    ASSERT_EQ(game.runHeadless(), 0);
+
+    auto component = [](const json& dump, const std::string& p, const std::string& type) -> json {
+        const json* o = object(dump, p);
+        if (!o) return {};
+        for (auto& c : (*o)["components"])
+            if (c["type"] == type) return c["fields"];
+        return {};
+    };
+    json flushed = read("flushed.json"), locked = read("locked.json"), end = read("end.json");
+    json counter = component(flushed, "/Canvas/ToiletCounter", "ToiletCounter");
+    ASSERT_FALSE(counter.is_null());
+    EXPECT_TRUE(counter["isCounting"]);
+    EXPECT_NEAR(double(counter["currentTime"]), 60 - 0.2, 0.05);
+    EXPECT_TRUE((*object(flushed, "/Canvas/PooImage"))["activeSelf"]);
+    // The note on the study desk told the player the satellite's place.
+    EXPECT_TRUE(component(flushed, "/Player", "PlayerControl")["playerHasSatCoord"]);
+
+    // Still the night at 7.7 s after the lock, the player frozen, the car gone; then the intro.
+    EXPECT_EQ(locked["scene"], 2);
+    EXPECT_TRUE(component(locked, "/Player", "PlayerControl")["endingStarted"]);
+    EXPECT_FALSE((*object(locked, "/House/GroundFloor/Car"))["activeSelf"]);
+    EXPECT_EQ(end["scene"], 0);
 }
 
 } // namespace

@@ -14,11 +14,11 @@ class Probe : public Behaviour {
 public:
     NH_ENUM(Mode, Off, Slow, Fast);
     struct Sound {
+        NH_RECORD(Sound);
+
         std::string name;
         float volume = 1;
-        static void Describe(RecordInfo<Sound>& r) {
-            r.field("name", &Sound::name).field("volume", &Sound::volume);
-        }
+        static void Describe(RecordInfo<Sound>& r) { r.NH_FIELD(name).NH_FIELD(volume); }
     };
 
     bool flag = false;
@@ -60,6 +60,8 @@ public:
 
 // Integers narrower than a scene file's numbers, and ones whose meaning narrows them further.
 class Gauge : public Behaviour {
+    NH_COMPONENT(Gauge);
+
 public:
     uint8_t level = 0;
     int stage = 0;
@@ -68,13 +70,8 @@ public:
     float gain = 1;
 
     static void Describe(ComponentInfo<Gauge>& c) {
-        c.field("level", &Gauge::level)
-            .field("stage", &Gauge::stage)
-            .range(0, 5)
-            .field("scene", &Gauge::scene)
-            .sceneIndex()
-            .field("steps", &Gauge::steps)
-            .field("gain", &Gauge::gain);
+        c.NH_FIELD(level).NH_FIELD(stage).range(0, 5);
+        c.NH_FIELD(scene).sceneIndex().NH_FIELD(steps).NH_FIELD(gain);
     }
 };
 

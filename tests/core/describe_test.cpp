@@ -369,6 +369,8 @@ namespace nh {
 namespace {
 
 NH_NAMESPACE_ENUM(Hush, Quiet, Silent);
+// Numbered as a design numbers them: gaps have no name, nor has the negative "none".
+NH_NAMESPACE_ENUM(Alarm, None = -1, Calm = 0, Alert = 2, Chase, Lost = 0x10, );
 
 TEST(DescribeMacros, NamesComeFromTheCode) {
     registerComponent<MacroLantern>();
@@ -395,6 +397,15 @@ TEST(DescribeMacros, NamesComeFromTheCode) {
     EXPECT_EQ(int(::MacroLantern::Glow::Blinding), 2) << "names and values in the same order";
     EXPECT_EQ(describeEnum(Hush{}).name, "Hush");
     EXPECT_EQ(describeEnum(Hush{}).names, (std::vector<std::string>{"Quiet", "Silent"}));
+
+    const std::vector<std::string>& alarm = describeEnum(Alarm{}).names;
+    ASSERT_EQ(alarm.size(), 17u);
+    EXPECT_EQ(alarm[0], "Calm");
+    EXPECT_EQ(alarm[1], "");
+    EXPECT_EQ(alarm[int(Alarm::Alert)], "Alert");
+    EXPECT_EQ(alarm[int(Alarm::Chase)], "Chase") << "counts on from the last number";
+    EXPECT_EQ(alarm[int(Alarm::Lost)], "Lost");
+    EXPECT_THROW(detail::splitEnumNames("A = B + 1"), std::logic_error) << "only plain numbers";
 }
 
 } // namespace

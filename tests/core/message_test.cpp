@@ -34,8 +34,8 @@ public:
         Destroy(gameObject());
     }
     static void Describe(ComponentInfo<Listener>& c) {
-        c.NH_MESSAGE(Ping).NH_MESSAGE(Toggle).NH_MESSAGE(Count).NH_MESSAGE(Scale).NH_MESSAGE(Say).NH_MESSAGE(
-            Leave);
+        c.NH_MESSAGE(Ping).NH_MESSAGE(Toggle).NH_MESSAGE(Count);
+        c.NH_MESSAGE(Scale).NH_MESSAGE(Say).NH_MESSAGE(Leave);
     }
 };
 

@@ -13,9 +13,11 @@ namespace {
 
 // A reference with a weight, to check references nested in records.
 struct Link {
+    NH_RECORD(Link);
+
     Ref<GameObject> to;
     int weight = 0;
-    static void Describe(RecordInfo<Link>& r) { r.field("to", &Link::to).field("weight", &Link::weight); }
+    static void Describe(RecordInfo<Link>& r) { r.NH_FIELD(to).NH_FIELD(weight); }
 };
 
 // A part of a copied object, holding references of every kind.

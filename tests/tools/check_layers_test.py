@@ -32,6 +32,7 @@ class CheckLayers(unittest.TestCase):
             "tests/engine/input/sdl_test.cpp": "#include <SDL.h>\n#include <gtest/gtest.h>\n",
             "tests/game/player/fixture.h": '#include "content/registry.h"\n',
             "tests/game/player/walk_test.cpp": '#include "fixture.h"\n#include <gtest/gtest.h>\n',
+            "tests/game/flow/ending_test.cpp": '#include "../player/fixture.h"\n',
         })
         self.assertEqual(code, 0, out)
         self.assertEqual(out, "")
@@ -52,6 +53,7 @@ class CheckLayers(unittest.TestCase):
             ("tests/game/player/walk_test.cpp", "#include <btBulletDynamicsCommon.h>\n", "btBullet"),
             ("tests/content/load_test.cpp", "#include <stb_image.h>\n", "stb_image"),
             ("src/game/props/mover.cpp", '#include "../../engine/physics/world_impl.h"\n', "climbs out"),
+            ("tests/game/flow/ending_test.cpp", '#include "../../../src/engine/nav/nav_mesh_detail.h"\n', "climbs out"),
         ]
         for path, text, expected in cases:
             with self.subTest(path=path, include=text.strip()):

@@ -1,4 +1,4 @@
-"""The watching girls: five girls on five routes with their patrol points, the girl template
+"""The watching girls: five girls on the house's five patrol routes, the girl template
 (a pale figure in a white dress with long dark hair, on the humanoid figure the girls' clips
 move), her cone of sight, the exclamation mark, the death effect and the suspense player.
 
@@ -6,23 +6,27 @@ Which girls watch is the player's choice of difficulty: the player activates the
 or 5 entries of its `enemies` list, /Enemies/Girl1 to Girl5, in the order of ROUTES.
 """
 
+import math
+
 from scenegen.common import group, renderer, vec
-from scenegen.markers import PATROLS
+from scenegen.markers import PATROLS, patrol_point_name
+
 EYE = 1.45  # her eye over her feet
 
-# Each route: the girl's start, her patrol type and her points, in order, from the house's
-# routes (scenegen/markers.py PATROLS): she starts at the first point. Points are markers of
-# their own, so they stay put while she walks.
-_KINDS = [
-    ("Girl1", "GroundFloorLoop", "Loop", 180),  # hall, living room, dining room, corridor
-    ("Girl2", "UpperCorridor", "Rewind", 0),  # landing to the far end of the upper corridor
-    ("Girl3", "KitchenDining", "Loop", 90),  # round the dining table and the kitchen
-    # The guard at the garage door: she keeps her post and turns from one way to another.
-    ("Girl4", "GarageGuard", "FacingOnly", 254),  # at first towards the front yard
-    ("Girl5", "GardenPath", "Rewind", 90),  # the garden, round the pool
+# The routes are the house's patrol markers: each girl starts on her route's first point and
+# walks the others. Girl1 to Girl5 in the order the player activates them by difficulty.
+ROUTES = [
+    ("Girl1", "GroundFloorLoop", "Loop"),
+    ("Girl2", "UpperCorridor", "Rewind"),
+    ("Girl3", "KitchenDining", "Loop"),
+    # The guard keeps her post by the garage door and turns from one way to another.
+    ("Girl4", "GarageGuard", "FacingOnly"),
+    ("Girl5", "GardenPath", "Rewind"),
 ]
-ROUTES = [(name, route, kind, PATROLS[route][0], yaw, PATROLS[route][1:] if kind == "FacingOnly" else PATROLS[route])
-          for name, route, kind, yaw in _KINDS]
+
+# Where the guard looks besides down the corridor: into the garage, and east along the corridor.
+GUARD_LOOKS = [("GuardLookGarage", (7.2, 0.0, 1.5)), ("GuardLookEast", (8.6, 0.0, 4.9))]
+
 
 # ---- the figure, as the humanoid clips expect it (default proportions; the model is scaled)
 
@@ -85,7 +89,7 @@ def girl_template():
                                                 "radius": 0.3, "height": 1.6, "stoppingDistance": 0}},
             {"type": "Sightline::Enemy", "fields": {"move_speed": 1.1, "rotate_speed": 150, "use_pathfind": True}},
             {"type": "Sightline::EnemyLOS", "fields": {
-                "vision_angle": 50, "vision_range": 7, "vision_height": 1, "vision_depth": 2.5, "touch_range": 1,
+                "vision_angle": 60, "vision_range": 7, "vision_height": 1, "vision_depth": 2.5, "touch_range": 1,
                 "detect_time": 1, "alerted_time": 3, "follow_time": 10, "eye": "./Eye",
                 "vision_prefab": {"template": "GirlVisionCone"}}},
             {"type": "Sightline::EnemyFollow", "fields": {"speed_mult": 2.4, "memory_duration": 4}},
@@ -154,19 +158,18 @@ def templates():
     }
 
 
-def girl(name, route, kind, start, yaw, points):
+def girl(name, route, kind):
+    points = PATROLS[route]
+    start, first = points[0], points[1]
+    targets = [f"/Markers/Patrols/{route}/{patrol_point_name(route, i)}" for i in range(1, len(points))]
+    if kind == "FacingOnly":
+        targets += [f"/Enemies/GuardLooks/{n}" for n, _ in GUARD_LOOKS]
+    # Facing her first point: a positive yaw turns +z towards +x.
+    yaw = math.degrees(math.atan2(first[0] - start[0], first[2] - start[2]))
     return {"name": name, "template": "Girl", "position": vec(*start), "rotation": vec(0, yaw, 0),
             # The template leaves her patrol to each placed girl: her route is her own.
             "components": [{"type": "Sightline::EnemyPatrol", "fields": {
-                "type": kind, "wait_time": 2,
-                "patrol_targets": [f"/PatrolPoints/{route}/P{i + 1}" for i in range(len(points))]}}]}
-
-
-def patrol_points():
-    return group("PatrolPoints", [
-        group(route, [{"name": f"P{i + 1}", "position": vec(*p)} for i, p in enumerate(points)])
-        for _, route, _, _, _, points in ROUTES
-    ])
+                "type": kind, "wait_time": 2, "patrol_targets": targets}}]}
 
 
 def suspense_player():
@@ -180,8 +183,8 @@ def suspense_player():
 
 
 def objects():
+    looks = group("GuardLooks", [{"name": n, "position": vec(*p)} for n, p in GUARD_LOOKS])
     return [
-        patrol_points(),
-        group("Enemies", [girl(*r) for r in ROUTES]),
+        group("Enemies", [girl(*r) for r in ROUTES] + [looks]),
         suspense_player(),
     ]

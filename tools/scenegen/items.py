@@ -22,7 +22,7 @@ MARK = {
     "fuse1": (4.35, 1.58, 11.42),      # in the kitchen's wall cupboard
     "fuse2": (-8.6, 1.86, 10.9),       # on top of the living room's bookshelf
     "fuse3": (-5.2, -2.04, -4.2),      # on the basement workbench
-    "fuse4": (0.9, 3.31, 6.25),        # in the toy chest
+    "fuse4": (1.7, 3.31, 6.25),        # in the toy chest
     "jerrycan1": (3.6, 0.2, -3.2),     # in the garage, by the generator
     "jerrycan2": _on(marker("jerryCan1"), 0.2),  # basement storage
     "jerrycan3": (11.7, 0.2, 13.4),    # by the pump shed's door
@@ -41,7 +41,7 @@ MARK = {
     "bombArmed": (_bomb[0], _bomb[1] + 0.2, _bomb[2] - 0.5),  # under the nose
     "teddy": (0.3, 3.85, 10.6),        # on the kids' west bed
     "teddySpotBed": (-5.5, 3.78, 11.2),  # the pillow of the parents' bed
-    "teddySpotChest": (0.9, 3.66, 6.25),  # on the toy chest's lid
+    "teddySpotChest": (1.7, 3.66, 6.25),  # on the toy chest's lid
     "teddyCandle": (-3.03, 3.86, 6.15),  # on the parents' nightstand
     "teddyWhisper": (0.3, 3.9, 10.0),  # by the kids' bed
     "handovers": (0.0, -8.0, 20.0),    # out of the way until the keypad or the bell hands them over

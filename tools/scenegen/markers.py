@@ -35,12 +35,8 @@ MARKERS = {
     "guestRoomDoor": (0.6, UPPER, CORRIDOR_Z),
     "boxRoomDoor": (3.0, UPPER, -2.6),
     # The kids' room: five doorways, one door of them active each day.
-    # The kids' room: five doorways, the door of the day standing open in one of them.
-    "kidsRoomDoor1": (-0.6, UPPER, NORTH_ROOMS_Z),
-    "kidsRoomDoor2": (2.4, UPPER, NORTH_ROOMS_Z),
-    "kidsRoomDoor3": (-2.0, UPPER, 7.6),
-    "kidsRoomDoor4": (-2.0, UPPER, 10.4),
-    "kidsRoomDoor5": (3.5, UPPER, 9.0),
+    # The kids' room's doorway, where its door of the day stands.
+    "kidsRoomDoor": (-0.6, UPPER, NORTH_ROOMS_Z),
     "bathroomWindow": (_east, UPPER + 0.9, 1.0),  # sill height; the window faces east
     "bathroomBlind": (_east - WALL - 0.05, UPPER + 1.55, 1.0),
     "studyWindow": (6.2, UPPER + 0.9, _north),
@@ -162,9 +158,9 @@ PATROLS = {
     "GardenPath": [(0.7, GROUND, 14.0), (-6.5, GROUND, 16.5), (-6.5, GROUND, 23.0)],
 }
 
-BUILT_ELSEWHERE = {"01Ladder", "02Ladder", "0", "1", "2",
-                   # the bomb ending's objects stand on their spots themselves (scenegen/flow.py)
-                   "clownsInTheCar", "endCarExplosion"}
+# The ladders and the elevator's floors are the house's own; the car's clowns and its ending
+# come with the car (scenegen/flow.py).
+BUILT_ELSEWHERE = {"01Ladder", "02Ladder", "0", "1", "2", "clownsInTheCar", "endCarExplosion"}
 
 
 def marker(name):

@@ -56,7 +56,7 @@ MARK = {
     "nightstandEast": {"x": (-3.3, -2.75), "floor": UPPER, "z": (NORTH_ROOMS_Z + WALL / 2, 6.4)},
     # The toy chest in the kids' room, by the corridor wall clear of the doorway, its front facing
     # north.
-    "toyChest": {"x": (0.5, 1.3), "floor": UPPER, "z": (NORTH_ROOMS_Z + WALL / 2 + 0.05, 6.5)},
+    "toyChest": {"x": (1.3, 2.1), "floor": UPPER, "z": (NORTH_ROOMS_Z + WALL / 2 + 0.05, 6.5)},
     # The tool cabinet in the basement workshop, its back on the storage wall.
     "toolCabinet": {"x": (-8.7, -7.7), "floor": BASEMENT, "z": (3.3, CORRIDOR_Z - WALL / 2)},
     # The keypad on the hall's side of the west wall, beside the front door.
@@ -84,10 +84,14 @@ def source():
 MOVING = {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}
 
 
-def doorway(height, width):
-    """Keeps the girls out of the doorway while the leaf stands closed; the box reaches through the
-    wall on both sides."""
-    return {"type": "NavMeshObstacle", "fields": {"doorway": True, "size": vec(0.8, height, width)}}
+def doorway(height, width, pushed):
+    """The door on the girls' navigation: a girl on her way pushes an unlocked door open as the
+    player does; a locked one (or one that needs another open first) keeps her out of its
+    doorway while it stands closed. The box reaches through the wall on both sides."""
+    fields = {"doorway": True, "size": vec(0.8, height, width)}
+    if pushed:
+        fields["pushMessage"] = "Toggle"
+    return {"type": "NavMeshObstacle", "fields": fields}
 
 
 def interact(kind, sounds=None, **fields):
@@ -124,7 +128,8 @@ def hinged_door(name, mark, locked_with=None, required_open=None, height=2.45):
         "name": name,
         "tag": "Interact",
         "position": vec(0, height / 2, w / 2),
-        "components": [box_collider((0.05, height, w)), MOVING, interact("Vertical", **fields), doorway(height, w)],
+        "components": [box_collider((0.05, height, w)), MOVING, interact("Vertical", **fields),
+                       doorway(height, w, pushed=not locked_with and not required_open)],
         "children": [
             visual("Panel", (0, 0, 0), (0.05, height, w)),
             visual("PanelTop", (0, height * 0.22, 0), (0.06, height * 0.3, w * 0.7), material="DoorWoodDark"),

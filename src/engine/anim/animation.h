@@ -13,15 +13,14 @@ namespace nh {
 
 // A clip as scene files list it: the name it is played by, its starting speed and wrap mode.
 struct AnimationEntry {
+    NH_RECORD(AnimationEntry);
+
     std::string name; // empty: the clip's own name
     std::shared_ptr<AnimationClip> clip;
     float speed = 1;
     WrapMode wrapMode = WrapMode::Default; // Default: the clip's own
     static void Describe(RecordInfo<AnimationEntry>& r) {
-        r.field("name", &AnimationEntry::name)
-            .field("clip", &AnimationEntry::clip)
-            .field("speed", &AnimationEntry::speed)
-            .field("wrapMode", &AnimationEntry::wrapMode);
+        r.NH_FIELD(name).NH_FIELD(clip).NH_FIELD(speed).NH_FIELD(wrapMode);
     }
 };
 

@@ -14,15 +14,14 @@ namespace nh {
 
 // One state of the machine as scene files write it.
 struct AnimatorState {
+    NH_RECORD(AnimatorState);
+
     std::string name;
     std::shared_ptr<AnimationClip> clip; // none: the state holds still for a second
     float speed = 1;
     bool loop = true; // otherwise the last pose holds once the clip has run
     static void Describe(RecordInfo<AnimatorState>& r) {
-        r.field("name", &AnimatorState::name)
-            .field("clip", &AnimatorState::clip)
-            .field("speed", &AnimatorState::speed)
-            .field("loop", &AnimatorState::loop);
+        r.NH_FIELD(name).NH_FIELD(clip).NH_FIELD(speed).NH_FIELD(loop);
     }
 };
 

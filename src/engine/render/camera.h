@@ -9,13 +9,12 @@ namespace nh {
 
 // A part of the screen in fractions of its width and height, from the bottom-left corner.
 struct ViewportRect {
+    NH_RECORD(ViewportRect);
+
     float x = 0, y = 0, width = 1, height = 1;
     friend bool operator==(const ViewportRect&, const ViewportRect&) = default;
     static void Describe(RecordInfo<ViewportRect>& r) {
-        r.field("x", &ViewportRect::x)
-            .field("y", &ViewportRect::y)
-            .field("width", &ViewportRect::width)
-            .field("height", &ViewportRect::height);
+        r.NH_FIELD(x).NH_FIELD(y).NH_FIELD(width).NH_FIELD(height);
     }
 };
 

@@ -14,16 +14,15 @@
 namespace nh {
 
 struct UiCall {
+    NH_RECORD(UiCall);
+
     Ref<GameObject> target;
     std::string component;
     std::string method;
     std::string argument;
 
     static void Describe(RecordInfo<UiCall>& r) {
-        r.field("target", &UiCall::target)
-            .field("component", &UiCall::component)
-            .field("method", &UiCall::method)
-            .field("argument", &UiCall::argument);
+        r.NH_FIELD(target).NH_FIELD(component).NH_FIELD(method).NH_FIELD(argument);
     }
     // At load: the operation must exist. Whether the target carries the component is known only
     // once the scene wakes (code may add it), so that stays a wake-time check.

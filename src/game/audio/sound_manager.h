@@ -14,12 +14,12 @@ class SoundManager : public nh::Behaviour {
 public:
     // One named sound, and how many copies of it count as playing now.
     struct Sound {
+        NH_RECORD(Sound);
+
         std::shared_ptr<nh::AudioClip> clip;
         int simultaneousPlayCount = 0;
 
-        static void Describe(nh::RecordInfo<Sound>& r) {
-            r.field("clip", &Sound::clip).field("simultaneousPlayCount", &Sound::simultaneousPlayCount);
-        }
+        static void Describe(nh::RecordInfo<Sound>& r) { r.NH_FIELD(clip).NH_FIELD(simultaneousPlayCount); }
     };
 
     NH_ENUM(PlayingState, Playing, Paused, Stopped);

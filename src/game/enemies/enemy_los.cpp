@@ -15,18 +15,6 @@ using namespace nh;
 
 namespace Sightline {
 
-const EnumInfo& describeEnum(EnemyLOSState) {
-    static const EnumInfo info = [] {
-        EnumInfo e{"EnemyLOSState", std::vector<std::string>(16)};
-        e.names[0] = "Patrol";
-        e.names[5] = "Alert";
-        e.names[10] = "Chase";
-        e.names[15] = "Confused";
-        return e;
-    }();
-    return info;
-}
-
 const char* stateName(EnemyLOSState s) {
     switch (s) {
     case EnemyLOSState::Patrol:

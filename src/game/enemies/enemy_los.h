@@ -14,8 +14,7 @@ class EnemyPatrol;
 class EnemyFollow;
 class EnemyVision;
 
-enum class EnemyLOSState : int32_t { Patrol = 0, Alert = 5, Chase = 10, Confused = 15 };
-const nh::EnumInfo& describeEnum(EnemyLOSState);
+NH_NAMESPACE_ENUM(EnemyLOSState, Patrol = 0, Alert = 5, Chase = 10, Confused = 15);
 const char* stateName(EnemyLOSState s);
 
 class EnemyLOS : public nh::Behaviour {

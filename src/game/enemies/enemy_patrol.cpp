@@ -10,11 +10,6 @@ using namespace nh;
 
 namespace Sightline {
 
-const EnumInfo& describeEnum(EnemyPatrolType) {
-    static const EnumInfo info{"EnemyPatrolType", {"Rewind", "", "Loop", "", "", "FacingOnly"}};
-    return info;
-}
-
 void EnemyPatrol::Start() {
     anim = Ref<Animator>(getComponentInChildren<Animator>(true));
     play("Chase");

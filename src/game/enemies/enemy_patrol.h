@@ -10,8 +10,7 @@
 namespace Sightline {
 
 // Values as scene files and saved data know them.
-enum class EnemyPatrolType : int32_t { Rewind = 0, Loop = 2, FacingOnly = 5 };
-const nh::EnumInfo& describeEnum(EnemyPatrolType);
+NH_NAMESPACE_ENUM(EnemyPatrolType, Rewind = 0, Loop = 2, FacingOnly = 5);
 
 class EnemyPatrol : public nh::Behaviour {
     NH_COMPONENT(EnemyPatrol);

@@ -2,8 +2,8 @@
 
 #include "core/game_object.h"
 #include "engine/ui/canvas.h"
-#include "game/flow/fade_controller.h"
 #include "engine/ui/rect_transform.h"
+#include "game/flow/fade_controller.h"
 
 using namespace nh;
 

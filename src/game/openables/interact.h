@@ -18,11 +18,7 @@ public:
     NH_ENUM(Type, Horizontal, Linear, Vertical, VerticalInverse, Button, Lock);
     // None is -1, as the design numbers it; scene files never set it, so only Front and Back
     // have names.
-    enum class Side : int32_t { None = -1, Front = 0, Back = 1 };
-    friend const nh::EnumInfo& describeEnum(Side) {
-        static const nh::EnumInfo info{"Side", {"Front", "Back"}};
-        return info;
-    }
+    NH_ENUM(Side, None = -1, Front = 0, Back = 1);
     NH_ENUM(State, Closed, Open, Ajar);
 
     State state = State::Closed;

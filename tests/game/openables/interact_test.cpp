@@ -238,9 +238,11 @@ TEST(Interact, ButtonForwardsEveryPressAndKeepsItsState) {
     Door d = w.door("Switch", Type::Button, kHinge);
     d.door->addComponent<AudioSource>()->playOnAwake = false;
     struct Counter : Behaviour {
+        NH_COMPONENT(Counter);
+
         int pushes = 0;
         void PushButton() { ++pushes; }
-        static void Describe(ComponentInfo<Counter>& c) { c.message("PushButton", &Counter::PushButton); }
+        static void Describe(ComponentInfo<Counter>& c) { c.NH_MESSAGE(PushButton); }
     };
     registerComponent<Counter>("PushCounter");
     auto* counter = d.door->addComponent<Counter>();

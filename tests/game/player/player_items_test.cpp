@@ -89,12 +89,12 @@ TEST(PlayerItems, TakingTheSmartphoneSchedulesTheEndingOnceUnlessPractising) {
 
 TEST(PlayerItems, PressOnOtherKindsOnlySounds) {
     struct Replies : Behaviour {
+        NH_COMPONENT(Replies);
+
         int resets = 0, equips = 0;
         void Reset() { ++resets; }
         void ToggleEquip(bool) { ++equips; }
-        static void Describe(ComponentInfo<Replies>& c) {
-            c.message("Reset", &Replies::Reset).message("ToggleEquip", &Replies::ToggleEquip);
-        }
+        static void Describe(ComponentInfo<Replies>& c) { c.NH_MESSAGE(Reset).NH_MESSAGE(ToggleEquip); }
     };
     registerComponent<Replies>("ItemReplies");
     for (Type type : {Type::Standard, Type::Book, Type::Equip}) {

@@ -262,7 +262,8 @@ TEST_F(HouseScene, NothingToWalkOnLiesBelowTen) {
 // Every spot the game's parts look up by name, each exactly once in the scene.
 TEST_F(HouseScene, EveryNamedSpotExistsExactlyOnce) {
     const char* names[] = {
-        "frontDoor", "kidsRoomDoor1", "kidsRoomDoor2", "kidsRoomDoor3", "kidsRoomDoor4", "kidsRoomDoor5",
+        "frontDoor",
+        "kidsRoomDoor",
         "KidsRoomDoor0",
         "KidsRoomDoor1",
         "KidsRoomDoor2",
@@ -363,7 +364,7 @@ TEST_F(HouseScene, TheRulesHeightsAndBandsHoldForThePlacesTheyDescribe) {
     };
     auto indoors = [](const Vec3& p) { return p.z > -5 && p.z < 12; };
     for (const char* n : {"television", "toilet", "smartphoneDrawer", "generator", "fuelBarrel", "balloonBox",
-                          "laserAlarm", "kidsRoomDoor1", "studyDoor", "cellDoor", "enemyWaypoint3"}) {
+                          "laserAlarm", "kidsRoomDoor", "studyDoor", "cellDoor", "enemyWaypoint3"}) {
         SCOPED_TRACE(n);
         EXPECT_TRUE(indoors(at(n)));
     }
