@@ -61,7 +61,9 @@ TEST_F(KillScene, TheKillRunsItsStepsInOrderOverThreeAndAHalfSeconds) {
         EXPECT_EQ(world->sounding("preDeath") > 0, s.preDeath);
         EXPECT_EQ(blow()->isPlaying(), s.blow && s.at < 1.4);
         EXPECT_EQ(world->sounding("hit") > 0, s.hitSound);
-        if (s.fading) EXPECT_FALSE(FadeController::Instance()->IsFinish());
+        if (s.fading) {
+            EXPECT_FALSE(FadeController::Instance()->IsFinish());
+        }
         EXPECT_EQ(Sightline::EnemyDemo::touchOngoing(), s.ongoing);
         EXPECT_TRUE(g.steps->paused() == (s.at > 0.15 && s.at < 2.15));
         EXPECT_EQ(world->pw->get<bool>("dead"), s.at > 3.15);
