@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Soak: random player input for N simulated minutes of the game scene at difficulty 4.
 
-Walks on the joystick, looks by dragging on the right half, presses the interaction button, opens
-and closes the settings panel and stands still for a while, all at random from one seed. The run
-must end cleanly (exit 0, no error in the log, no sanitizer report) and the memory must stay flat:
+Walks on the joystick, looks by dragging on the right half, presses the interaction button and
+the keypad's keys, pauses the game with its settings panel and stands still for a while, all at
+random from one seed. The run must end cleanly (exit 0, no error in the log, no sanitizer report) and the memory must stay flat:
 the live objects of the scene and the process's resident memory are sampled at every simulated
 minute (or twenty times over a short run) and compared between the first half and the end.
 
@@ -22,9 +22,11 @@ import time
 
 SCREEN_W, SCREEN_H = 1280, 720
 BUTTON = "/Canvas/MainControls/InteractionButton"
-SETTINGS_OPEN = "/Canvas/MainControls/SettingsButton"
+SETTINGS_OPEN = "/Canvas/MainControls/PauseButton"
 SETTINGS_CLOSE = "/Canvas/SettingsPanel/CloseButton"
 SLIDER = "/Canvas/SettingsPanel/SensitivitySlider"
+KEYPAD = ["/KeyPadCanvas/KeyPadPanel/Digit%d" % d for d in range(10)] + [
+    "/KeyPadCanvas/KeyPadPanel/Delete", "/KeyPadCanvas/KeyPadPanel/OK", "/KeyPadCanvas/KeyPadPanel/CloseButton"]
 
 
 def make_script(seconds, rng, dump_every, folder):
@@ -32,7 +34,7 @@ def make_script(seconds, rng, dump_every, folder):
     t = 0.5
     settings_open = False
     while t < seconds:
-        kind = rng.choices(["walk", "look", "press", "pause", "settings"], [35, 30, 15, 12, 8])[0]
+        kind = rng.choices(["walk", "look", "press", "pause", "settings", "keypad"], [35, 30, 15, 10, 6, 4])[0]
         if settings_open and kind != "pause":
             lines.append(f"at {t:.3f} slide {SLIDER} {rng.uniform(0, 1):.3f}")
             lines.append(f"at {t + 0.2:.3f} click {SETTINGS_CLOSE}")
@@ -56,6 +58,11 @@ def make_script(seconds, rng, dump_every, folder):
         elif kind == "press":
             lines.append(f"at {t:.3f} click {BUTTON}")
             t += rng.uniform(0.2, 1.5)
+        elif kind == "keypad":
+            # Only where a keypad is open; elsewhere the runner says the button is hidden.
+            for i in range(rng.randint(1, 5)):
+                lines.append(f"at {t + 0.2 * i:.3f} click {rng.choice(KEYPAD)}")
+            t += 1.2
         elif kind == "pause":
             lines.append(f"at {t:.3f} joystick 0 0")
             t += rng.uniform(2, 15)
@@ -110,7 +117,9 @@ def main():
                LP_NUM_THREADS="2", NIGHTHOUSE_CACHE=os.path.join(folder, "cache"))
     # A small quarantine, so freed memory held back by the address sanitizer does not read as growth.
     env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":quarantine_size_mb=16"
-    cmd = [exe, "--headless", "--scene", "2", "--difficulty", "4", "--seed", str(args.seed), "--seconds",
+    # Lives enough that the run stays in the game scene however often the girls catch the player.
+    cmd = [exe, "--headless", "--scene", "2", "--difficulty", "4", "--lives", "100000", "--seed", str(args.seed),
+           "--seconds",
            str(seconds), "--script", script_path, "--settings", os.path.join(folder, "settings.txt")]
     print("soak:", " ".join(cmd[1:]), flush=True)
     started = time.time()
@@ -159,6 +168,10 @@ def main():
     print("  sim min   objects   RSS MB")
     for at, objects, rss in samples:
         print(f"  {at / 60:7.2f}   {objects if objects is not None else '-':>7}   {rss if rss is not None else float('nan'):6.1f}")
+    missing = [s[0] for s in samples if s[1] is None]
+    if missing:
+        problems.append(f"no state dumped at {len(missing)} of {len(samples)} sample times, from minute "
+                        f"{missing[0] / 60:.2f}: the run ended early")
     measured = [s for s in samples if s[1] is not None and s[2] is not None]
     if len(measured) >= 4:
         half = measured[: len(measured) // 2]

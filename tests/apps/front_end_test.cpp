@@ -77,17 +77,18 @@ TEST_F(FrontEndTest, AFirstStartPlaysTheIntroThenTheMenuLeadsIntoTheHouse) {
     }
     const double menuAt = t + 0.2 + 0.1;
 
-    std::ofstream(dir / "play.script") << "at 1.0 dump \"" << path("intro.json") << "\"\n"
-                                       << "at " << starts[11] + 5 << " dump \"" << path("girl.json") << "\"\n"
-                                       << "at " << menuAt + 0.5 << " dump \"" << path("menu.json") << "\"\n"
-                                       << "at " << menuAt + 0.6 << " click /Canvas/PrivacyPanel/Box/AcceptButton\n"
-                                       << "at " << menuAt + 0.8 << " click /Canvas/StartPanel/PlayButton\n"
-                                       << "at " << menuAt + 2.0 << " select /Canvas/OptionsPanel/Difficulty 3\n"
-                                       << "at " << menuAt + 2.2 << " click /Canvas/OptionsPanel/ContinueButton\n"
-                                       << "at " << menuAt + 2.5 << " click /Canvas/ObjectivesPanel/LoadButton\n"
-                                       << "at " << menuAt + 4.4 << " dump \"" << path("loading.json") << "\"\n"
-                                       << "at " << menuAt + 5.0 << " dump \"" << path("game.json") << "\"\n"
-                                       << "at " << menuAt + 5.1 << " quit\n";
+    std::ofstream(dir / "play.script")
+        << "at 1.0 dump \"" << path("intro.json") << "\"\n"
+        << "at " << starts[11] + 5 << " dump \"" << path("girl.json") << "\"\n"
+        << "at " << menuAt + 0.5 << " dump \"" << path("menu.json") << "\"\n"
+        << "at " << menuAt + 0.6 << " click /Canvas/PrivacyPanel/Box/AcceptButton\n"
+        << "at " << menuAt + 0.8 << " click /Canvas/StartPanel/PlayButton\n"
+        << "at " << menuAt + 2.0 << " select /Canvas/OptionsPanel/Difficulty 3\n"
+        << "at " << menuAt + 2.2 << " click /Canvas/OptionsPanel/ContinueButton\n"
+        << "at " << menuAt + 2.5 << " click /Canvas/ObjectivesPanel/LoadButton\n"
+        << "at " << menuAt + 4.4 << " dump \"" << path("loading.json") << "\"\n"
+        << "at " << menuAt + 5.0 << " dump \"" << path("game.json") << "\"\n"
+        << "at " << menuAt + 5.1 << " quit\n";
     ASSERT_EQ(run({"--scene", "0", "--script", path("play.script")}), 0);
 
     json intro = read("intro.json");

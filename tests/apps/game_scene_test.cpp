@@ -142,7 +142,7 @@ TEST_F(GameSceneTest, TheFadeCoversTheHudOfAReloadedGameScene) {
 }
 
 // The real game at difficulty 4 played twice with one seed and one script: walking, looking,
-// pressing and opening the settings give the same dumps, byte for byte.
+// pressing and pausing give the same dumps, byte for byte.
 TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
     std::ofstream(dir / "play.script") << "at 0.5 joystick 0.4 1\n"
                                           "at 1.0 touch down 1 900 400\n"
@@ -151,7 +151,7 @@ TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
                                           "at 1.3 touch up 1\n"
                                           "at 1.5 click /Canvas/MainControls/InteractionButton\n"
                                           "at 2.0 joystick -1 0.3\n"
-                                          "at 2.5 click /Canvas/MainControls/SettingsButton\n"
+                                          "at 2.5 click /Canvas/MainControls/PauseButton\n"
                                           "at 3.0 click /Canvas/SettingsPanel/CloseButton\n"
                                           "at 3.2 dump \"" +
                                               path("mid.json") +

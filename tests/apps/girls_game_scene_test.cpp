@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "apps/game_app.h"
@@ -104,7 +105,7 @@ TEST_F(GirlsSceneTest, EveryGirlWalksHerRouteOnTheNavigationMesh) {
     for (int i = 1; i <= 5; ++i) {
         const std::string girl = "/Enemies/Girl" + std::to_string(i);
         SCOPED_TRACE(girl);
-        std::set<int> visited;
+        std::set<int> visited{0}; // her first point is where she starts
         for (int s = 1; s <= Seconds; ++s) {
             json dump = read(dumpFile("p", s));
             EXPECT_EQ(fields(dump, girl, "Sightline::EnemyLOS")["state"], 0) << s;
@@ -120,15 +121,18 @@ TEST_F(GirlsSceneTest, EveryGirlWalksHerRouteOnTheNavigationMesh) {
     }
 }
 
-TEST_F(GirlsSceneTest, TheGuardSeesChasesAndKillsAPlayerWhoComesTooClose) {
-    // Walk east along the drive towards the guard by the car, and stand there.
-    std::string script = "at 0.5 joystick 1 0\nat 3.2 joystick 0 0\n";
-    for (int s = 1; s <= 28; ++s) script += dumpAt(s * 0.5, dumpFile("k", s));
-    play(script, 14.2, 4);
-    const std::string guard = "/Enemies/Girl4";
+TEST_F(GirlsSceneTest, TheGardenGirlSeesChasesAndKillsAPlayerWhoComesTooClose) {
+    // Up the west side of the garden, behind the house, into the way of the girl on the garden
+    // path as she turns at its west end, and stand there.
+    std::string script = "at 0.5 joystick 0.06 1\nat 9.0 joystick 0 0\n";
+    for (int s = 1; s <= 34; ++s) script += dumpAt(s * 0.5, dumpFile("k", s));
+    play(script, 17.2, 4);
+    const std::string guard = "/Enemies/Girl5";
     double alertAt = -1, chaseAt = -1, touchAt = -1, patrolAt = -1;
-    for (int s = 1; s <= 28; ++s) {
+    bool dead = false;
+    for (int s = 1; s <= 34; ++s) {
         json dump = read(dumpFile("k", s));
+        dead = dead || fields(dump, "/Player", "PlayerControl")["dead"];
         const double t = s * 0.5;
         const int state = fields(dump, guard, "Sightline::EnemyLOS")["state"];
         const bool ongoing =
@@ -149,9 +153,11 @@ TEST_F(GirlsSceneTest, TheGuardSeesChasesAndKillsAPlayerWhoComesTooClose) {
     EXPECT_GE(touchAt, chaseAt);
     ASSERT_GT(patrolAt, 0);
     EXPECT_NEAR(patrolAt - touchAt, 3.65, 0.5 + 1e-9); // the kill's length, read at half seconds
+    // The kill cost a life.
+    EXPECT_TRUE(dead);
     // No other girl took part.
-    json end = read("k28.json");
-    for (int i : {1, 2, 3, 5})
+    json end = read("k34.json");
+    for (int i : {1, 2, 3, 4})
         EXPECT_NE(fields(end, "/Enemies/Girl" + std::to_string(i), "Sightline::EnemyLOS")["state"], 10) << i;
 }
 

@@ -51,7 +51,12 @@ TEST_F(NarrationTest, TheBuildSpokeEveryLineOfTheIntro) {
     test::LogRecorder log;
     auto lines = content::readNarrationScript(NH_SOURCE_DIR "/scenes/narration/intro.txt");
     ASSERT_GE(lines.size(), 12u) << "the girl crosses during the twelfth clip";
-    EXPECT_EQ(content::registerNarration(), int(lines.size()));
+    // Every script of the folder is spoken, the endings' lines too.
+    size_t all = 0;
+    for (const auto& script : std::filesystem::directory_iterator(NH_SOURCE_DIR "/scenes/narration"))
+        if (script.path().extension() == ".txt")
+            all += content::readNarrationScript(script.path().string()).size();
+    EXPECT_EQ(content::registerNarration(), int(all));
     EXPECT_EQ(log.count(LogLevel::Warning), 0);
     for (auto& l : lines) {
         auto clip = AssetRegistry::instance().find<AudioClip>(l.name);

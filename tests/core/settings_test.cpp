@@ -393,7 +393,10 @@ TEST_F(SettingsFileTest, SpecialFilesAreLeftAloneAndSettingsStayInMemory) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const fs::path folder = dir / "folder";
     fs::create_directory(folder);
-    const std::vector<std::string> paths = {fifo.string(), folder.string(), "/dev/null"};
+    // The device through a link of our own: should the check ever break, only the link moves.
+    const fs::path device = dir / "null";
+    fs::create_symlink("/dev/null", device);
+    const std::vector<std::string> paths = {fifo.string(), folder.string(), device.string()};
     for (const std::string& path : paths) {
         warnings.clear();
         const auto type = fs::status(path).type();

@@ -1,4 +1,4 @@
-"""The watching girls: five girls on five routes with their patrol points, the girl template
+"""The watching girls: five girls on the house's five patrol routes, the girl template
 (a pale figure in a white dress with long dark hair, on the humanoid figure the girls' clips
 move), her cone of sight, the exclamation mark, the death effect and the suspense player.
 
@@ -6,31 +6,27 @@ Which girls watch is the player's choice of difficulty: the player activates the
 or 5 entries of its `enemies` list, /Enemies/Girl1 to Girl5, in the order of ROUTES.
 """
 
-from scenegen.common import group, renderer, vec
+import math
 
-GROUND = 0.0
-UPPER = 3.2
+from scenegen.common import group, renderer, vec
+from scenegen.markers import PATROLS, patrol_point_name
+
 EYE = 1.45  # her eye over her feet
 
-# Each route: the girl's start, her patrol type and her points, in order. Points are markers of
-# their own, so they stay put while she walks.
+# The routes are the house's patrol markers: each girl starts on her route's first point and
+# walks the others. Girl1 to Girl5 in the order the player activates them by difficulty.
 ROUTES = [
-    # The ground-floor loop: living room, through the inner door into the kitchen and back.
-    ("Girl1", "GroundFloorLoop", "Loop", (-3.5, GROUND, 0.0), 180,
-     [(-1.2, GROUND, -3.6), (2.5, GROUND, -1.5), (2.8, GROUND, 2.6), (-1.0, GROUND, 1.0)]),
-    # The upper corridor, end to end and back.
-    ("Girl2", "UpperCorridor", "Rewind", (-4.6, UPPER, 2.9), 90,
-     [(0.0, UPPER, 2.9), (3.6, UPPER, 2.9)]),
-    # Kitchen and dining: round the kitchen table, then along the counter.
-    ("Girl3", "KitchenDining", "Loop", (4.0, GROUND, -1.8), 180,
-     [(4.0, GROUND, -4.0), (1.2, GROUND, -4.0), (1.2, GROUND, -1.8), (2.6, GROUND, 3.5)]),
-    # The guard by the car and the shed: she keeps her post and turns from one way to another.
-    ("Girl4", "GarageGuard", "FacingOnly", (8.0, GROUND, -6.5), 270,
-     [(3.0, GROUND, -8.0), (8.0, GROUND, -12.0), (12.0, GROUND, -7.0)]),
-    # The garden path behind the house and down its east side.
-    ("Girl5", "GardenPath", "Rewind", (-9.0, GROUND, 8.0), 90,
-     [(0.0, GROUND, 8.5), (8.0, GROUND, 7.5), (7.5, GROUND, -2.5)]),
+    ("Girl1", "GroundFloorLoop", "Loop"),
+    ("Girl2", "UpperCorridor", "Rewind"),
+    ("Girl3", "KitchenDining", "Loop"),
+    # The guard keeps her post by the garage door and turns from one way to another.
+    ("Girl4", "GarageGuard", "FacingOnly"),
+    ("Girl5", "GardenPath", "Rewind"),
 ]
+
+# Where the guard looks besides down the corridor: into the garage, and east along the corridor.
+GUARD_LOOKS = [("GuardLookGarage", (7.2, 0.0, 1.5)), ("GuardLookEast", (8.6, 0.0, 4.9))]
+
 
 # ---- the figure, as the humanoid clips expect it (default proportions; the model is scaled)
 
@@ -93,7 +89,7 @@ def girl_template():
                                                 "radius": 0.3, "height": 1.6, "stoppingDistance": 0}},
             {"type": "Sightline::Enemy", "fields": {"move_speed": 1.1, "rotate_speed": 150, "use_pathfind": True}},
             {"type": "Sightline::EnemyLOS", "fields": {
-                "vision_angle": 50, "vision_range": 7, "vision_height": 1, "vision_depth": 2.5, "touch_range": 1,
+                "vision_angle": 60, "vision_range": 7, "vision_height": 1, "vision_depth": 2.5, "touch_range": 1,
                 "detect_time": 1, "alerted_time": 3, "follow_time": 10, "eye": "./Eye",
                 "vision_prefab": {"template": "GirlVisionCone"}}},
             {"type": "Sightline::EnemyFollow", "fields": {"speed_mult": 2.4, "memory_duration": 4}},
@@ -162,19 +158,18 @@ def templates():
     }
 
 
-def girl(name, route, kind, start, yaw, points):
+def girl(name, route, kind):
+    points = PATROLS[route]
+    start, first = points[0], points[1]
+    targets = [f"/Markers/Patrols/{route}/{patrol_point_name(route, i)}" for i in range(1, len(points))]
+    if kind == "FacingOnly":
+        targets += [f"/Enemies/GuardLooks/{n}" for n, _ in GUARD_LOOKS]
+    # Facing her first point: a positive yaw turns +z towards +x.
+    yaw = math.degrees(math.atan2(first[0] - start[0], first[2] - start[2]))
     return {"name": name, "template": "Girl", "position": vec(*start), "rotation": vec(0, yaw, 0),
             # The template leaves her patrol to each placed girl: her route is her own.
             "components": [{"type": "Sightline::EnemyPatrol", "fields": {
-                "type": kind, "wait_time": 2,
-                "patrol_targets": [f"/PatrolPoints/{route}/P{i + 1}" for i in range(len(points))]}}]}
-
-
-def patrol_points():
-    return group("PatrolPoints", [
-        group(route, [{"name": f"P{i + 1}", "position": vec(*p)} for i, p in enumerate(points)])
-        for _, route, _, _, _, points in ROUTES
-    ])
+                "type": kind, "wait_time": 2, "patrol_targets": targets}}]}
 
 
 def suspense_player():
@@ -188,8 +183,8 @@ def suspense_player():
 
 
 def objects():
+    looks = group("GuardLooks", [{"name": n, "position": vec(*p)} for n, p in GUARD_LOOKS])
     return [
-        patrol_points(),
-        group("Enemies", [girl(*r) for r in ROUTES]),
+        group("Enemies", [girl(*r) for r in ROUTES] + [looks]),
         suspense_player(),
     ]

@@ -16,6 +16,13 @@ HOUSE_CAR = "/House/GroundFloor/Car"
 # The ending's view: from the garage's south-east corner by the shutter, looking at the car.
 END_VIEW_AT = (8.3, 2.2, -4.3)
 END_VIEW_ROT = (18, -34, 0)
+from scenegen.house_plan import DOOR_HEIGHT, DOOR_WIDTH, NORTH_ROOMS_Z, WALL
+
+# The kids' room door, in the doorway from the upper corridor: hinged at its east post and
+# standing open into the room, its face (the one that changes) towards the doorway.
+_kids = marker("kidsRoomDoor")
+KIDS_DOOR_HINGE = (_kids[0] + DOOR_WIDTH / 2 - 0.03, _kids[1], NORTH_ROOMS_Z + WALL / 2)
+KIDS_DOOR_TURN = (0, 180, 0)
 
 
 DISCUSSION = os.path.join(ROOT, "scenes", "narration", "end_discussion.txt")
@@ -91,6 +98,10 @@ def player_fields():
         "poopooImage": "/Canvas/PooImage",
         "poopooSprites": ["PooSplat0", "PooSplat1", "PooSplat2"],
         "kidsRoomDoors": [f"/KidsRoomDoors/KidsRoomDoor{i}" for i in range(5)],
+        "swimmingPoolWater": "/Outdoors/PoolWater",
+        "blueMaterial": "WaterBlue",
+        "redPoolObjects": "/PoolLooks/RedPool",
+        "bluePoolObjects": "/PoolLooks/BluePool",
         "clownsInTheCar": "/CarEnding/clownsInTheCar",
         "endCarExplosion": "/CarEnding/endCarExplosion",
     }
@@ -124,13 +135,24 @@ def car_ending():
         ], position=vec(x, 0, 0.1))
 
     def fire(i, at):
-        # Each effect: a burst of flame and smoke round a white-hot core, lit by its own light.
+        # Each effect: a burst of flame thrown every way and a column of smoke, lit by its own
+        # light; the emitters start when the effect is switched on.
+        flame = {"type": "ParticleSystem", "fields": {
+            "looping": True, "duration": 2.5, "rate": 45, "burst": 70, "maxParticles": 400,
+            "lifetime": 1.1, "lifetimeSpread": 0.3, "speed": 3.2 + 0.4 * i, "speedSpread": 1.5, "spread": 180,
+            "gravity": -0.12, "drag": 1.6, "startSize": 0.55, "endSize": 1.5,
+            "startColor": [1, 0.72, 0.28, 1], "endColor": [0.85, 0.18, 0.04, 0], "blend": "Additive"}}
+        smoke = {"type": "ParticleSystem", "fields": {
+            "looping": True, "duration": 4, "rate": 22, "maxParticles": 300,
+            "lifetime": 3.5, "lifetimeSpread": 0.25, "speed": 1.3, "speedSpread": 0.5, "spread": 28,
+            "gravity": -0.04, "drag": 0.3, "startSize": 0.9, "endSize": 3.2,
+            "startColor": [0.12, 0.1, 0.09, 0.85], "endColor": [0.05, 0.05, 0.05, 0], "blend": "Alpha"}}
         return {"name": f"Explosion{i}", "active": False, "position": vec(*at), "children": [
             {"name": "Flash", "components": [{"type": "Light", "fields": {
                 "type": "Point", "color": [1, 0.55, 0.2, 1], "intensity": 4, "range": 14}}]},
-            part("Core", "Sphere", "CarLight", (0, 0.3, 0), (0.5 + 0.1 * i, 0.4 + 0.1 * i, 0.5 + 0.1 * i)),
-            part("Flame", "Sphere", "Fire", (0, 0.4, 0), (1.4 + 0.3 * i, 1.2 + 0.3 * i, 1.4 + 0.3 * i)),
-            part("Smoke", "Sphere", "Smoke", (0.2 * i - 0.3, 1.3 + 0.3 * i, 0), (2.0, 1.0, 2.0)),
+            {"name": "Flame", "components": [flame]},
+            # Smoke rises: the emitter's +Z turned up.
+            {"name": "Smoke", "position": vec(0, 0.4, 0), "rotation": vec(-90, 0, 0), "components": [smoke]},
         ]}
 
     fires = [fire(i, at) for i, at in enumerate([(0, 0, 1.3), (0.4, 0.2, -0.3), (-0.4, 0.1, -1.4), (0, 0.5, 0)])]
@@ -182,39 +204,30 @@ def car_ending():
 
 
 def kids_room_doors():
-    """Five doors of the kids' room, one a day, each in its own doorway and each worse: plain, a
-    hand print, scratches, words, boards. A door stands open into the room, so the room stays open."""
-    leaf = (0.06, 2.4, 1.3)
-    # Which way the room lies from each doorway: the south wall's two open north, the west
-    # wall's two open east, the east wall's one opens west.
-    turn = {1: 180, 2: 180, 3: -90, 4: -90, 5: 90}
-
-    def hinge(i):
-        x, y, z = marker(f"kidsRoomDoor{i}")
-        half = leaf[2] / 2
-        return (x - half, y, z) if i in (1, 2) else (x, y, z - half) if i in (3, 4) else (x, y, z + half)
+    """Five looks of one door, one a day: plain, a hand print, scratches, words, boards."""
+    leaf = (0.06, DOOR_HEIGHT - 0.04, DOOR_WIDTH - 0.04)
 
     def door(i, extras):
-        return {"name": f"KidsRoomDoor{i - 1}", "active": i == 1, "position": vec(*hinge(i)),
-                "rotation": vec(0, turn[i], 0), "children": [
+        return {"name": f"KidsRoomDoor{i}", "active": i == 0, "children": [
             part("Leaf", "Cube", "DoorPaint", (0, leaf[1] / 2, -leaf[2] / 2), leaf, solid=True),
-            part("Knob", "Sphere", "Metal", (0.06, 1.05, -1.15), (0.07, 0.07, 0.07)),
+            part("Knob", "Sphere", "LadderMetal", (0.06, 1.05, 0.15 - leaf[2]), (0.07, 0.07, 0.07)),
         ] + extras}
 
     def smear(name, at, size, rot=0):
         return part(name, "Cube", "DoorSmear", at, size, rot=(rot, 0, 0))
 
-    hand = [smear("Palm", (0.035, 1.35, -0.65), (0.01, 0.16, 0.14))] + [
-        smear(f"Finger{k}", (0.035, 1.48, -0.59 - 0.04 * k), (0.01, 0.12, 0.025), rot=(k - 1.5) * 8)
+    hand = [smear("Palm", (0.035, 1.35, -0.55), (0.01, 0.16, 0.14))] + [
+        smear(f"Finger{k}", (0.035, 1.48, -0.49 - 0.04 * k), (0.01, 0.12, 0.025), rot=(k - 1.5) * 8)
         for k in range(4)
     ]
-    scratches = [smear(f"Scratch{k}", (0.035, 1.2 + 0.05 * k, -0.45 - 0.12 * k), (0.01, 0.9, 0.018), rot=20)
+    scratches = [smear(f"Scratch{k}", (0.035, 1.2 + 0.05 * k, -0.4 - 0.1 * k), (0.01, 0.9, 0.018), rot=20)
                  for k in range(4)]
-    words = [smear(f"Stroke{k}", (0.035, 1.6 - 0.18 * (k % 3), -0.3 - 0.16 * k), (0.01, 0.03, 0.12))
+    words = [smear(f"Stroke{k}", (0.035, 1.6 - 0.18 * (k % 3), -0.25 - 0.16 * k), (0.01, 0.03, 0.12))
              for k in range(6)] + hand
-    boards = [part(f"Board{k}", "Cube", "HouseWood", (0.07, 0.6 + 0.55 * k, -0.65), (0.04, 0.16, 1.4),
+    boards = [part(f"Board{k}", "Cube", "HouseWood", (0.07, 0.6 + 0.55 * k, -0.58), (0.04, 0.16, 1.3),
                    rot=(12 if k % 2 else -12, 0, 0)) for k in range(4)] + scratches
-    return group("KidsRoomDoors", [door(1, []), door(2, hand), door(3, scratches), door(4, words), door(5, boards)])
+    return group("KidsRoomDoors", [door(0, []), door(1, hand), door(2, scratches), door(3, words), door(4, boards)],
+                 position=vec(*KIDS_DOOR_HINGE), rotation=vec(*KIDS_DOOR_TURN))
 
 
 def toilet():
@@ -267,7 +280,7 @@ def toilet_ending():
         "children": [
             part("Plate", "Cube", "Metal", (0, 0, 0), (0.12, 0.16, 0.02)),
             part("Bolt", "Cube", "Metal", (0, 0, -0.02), (0.09, 0.025, 0.025)),
-            {"name": "Sign", "position": vec(0, 0.16, -0.015), "rotation": vec(0, 180, 0),
+            {"name": "Sign", "position": vec(0, 0.16, -0.015),
              "components": [{"type": "WorldText", "fields": {"text": "LOCK", "fontSize": 10, "characterSize": 0.03,
                                                              "color": [0.85, 0.85, 0.8, 1], "anchor": "MiddleCenter"}}]},
         ],
@@ -277,5 +290,18 @@ def toilet_ending():
     return [group("Bathroom", [toilet(), lock]), ending]
 
 
+def pool_looks():
+    """The pool before the pump is fixed, a sick red glow over still water, and after, clean
+    water lit blue from below."""
+    x, y, z = marker("pool")
+    red = {"name": "RedPool", "position": vec(0, 1.2, 0), "components": [{"type": "Light", "fields": {
+        "type": "Point", "color": [0.8, 0.12, 0.08, 1], "intensity": 0.9, "range": 7}}]}
+    blue = {"name": "BluePool", "active": False, "children": [
+        {"name": f"PoolLight{i}", "position": vec(dx, 0.3, 0), "components": [{"type": "Light", "fields": {
+            "type": "Point", "color": [0.2, 0.55, 1, 1], "intensity": 1.4, "range": 6}}]}
+        for i, dx in enumerate((-2.2, 2.2))]}
+    return group("PoolLooks", [red, blue], position=vec(x, y, z))
+
+
 def objects():
-    return [car_ending(), kids_room_doors()] + toilet_ending()
+    return [car_ending(), kids_room_doors(), pool_looks()] + toilet_ending()

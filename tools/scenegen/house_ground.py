@@ -9,7 +9,8 @@ the utility room with the stairs down and the elevator's landing, and the garage
          |   up)     | utility |stairs| garage |
   z -4.8 +-----------+---------+-----+--------+
        x -9        -3.5       1.4  3.0        9
-  The front door is in the hall's west wall, the street beyond the front yard.
+  The front door is in the hall's west wall, the street beyond the front yard. The car stands in
+  the garage at the marker "car"; its ending comes with the game flow (scenegen/flow.py).
 """
 
 from .common import block, group, outer_wall, renderer, slab_holes, vec, wall

@@ -1,11 +1,10 @@
 """The upper floor and the roof: the landing with the stairs' head and the roof ladder, the
-corridor of the laser alarm, the parents' bedroom, the kids' room with its five doorways, the
+corridor of the laser alarm, the parents' bedroom, the kids' room (its door changes daily), the
 study, the bathroom, a guest room and a box room; the flat roof with its parapet.
 
   z 11.8 +-----------+-----------+-----------+
          | parents'  |  kids'    |  study    |    north: the garden
-    5.8  +[L]- --+-----1---2-----+---  ------+    (3, 4 west and 5 east: the kids' doorways;
-                                                     [L] the roof ladder)
+    5.8  +[L]- --+---- ----------+---  ------+    [L] the roof ladder
          | landing   |  corridor (laser)      |
     3.8  | (stairs   +-[lift]-+ guest -+bath--+
          |  head)    | guest room      | bath |
@@ -37,16 +36,13 @@ def walls():
     out += outer_wall("WallEastUp", "z", (z0 + WALL, z1 - WALL), x1, x1 - WALL, Y,
                       [window(-3.2, -2.0), window(0.4, 1.6), window(8.4, 9.6)])
     out += wall("NorthRoomsWallUp", "Partition", "x", (x0 + WALL, x1 - WALL), line(NORTH_ROOMS_Z), Y,
-                [door(marker("parentsDoor")[0]), door(marker("kidsRoomDoor1")[0]), door(marker("kidsRoomDoor2")[0]),
-                 door(marker("studyDoor")[0])])
+                [door(marker("parentsDoor")[0]), door(marker("kidsRoomDoor")[0]), door(marker("studyDoor")[0])])
     out += wall("CorridorWallUp", "Partition", "x", (HALL_X + WALL / 2, x1 - WALL), line(CORRIDOR_Z), Y,
                 [(SHAFT_DOOR_X[0], SHAFT_DOOR_X[1], DOOR_HEIGHT), door(marker("guestRoomDoor")[0]),
                  door(marker("bathroomDoor")[0])])
     out += wall("LandingWall", "Partition", "z", (z0 + WALL, CORRIDOR_Z + WALL / 2), line(HALL_X), Y)
-    out += wall("ParentsKidsWall", "Partition", "z", (NORTH_ROOMS_Z + WALL / 2, z1 - WALL), line(WEST_ROOMS_X), Y,
-                [door(marker("kidsRoomDoor3")[2]), door(marker("kidsRoomDoor4")[2])])
-    out += wall("KidsStudyWall", "Partition", "z", (NORTH_ROOMS_Z + WALL / 2, z1 - WALL), line(EAST_ROOMS_X), Y,
-                [door(marker("kidsRoomDoor5")[2])])
+    out += wall("ParentsKidsWall", "Partition", "z", (NORTH_ROOMS_Z + WALL / 2, z1 - WALL), line(WEST_ROOMS_X), Y)
+    out += wall("KidsStudyWall", "Partition", "z", (NORTH_ROOMS_Z + WALL / 2, z1 - WALL), line(EAST_ROOMS_X), Y)
     out += wall("BathroomWall", "Partition", "z", (z0 + WALL, CORRIDOR_Z - WALL / 2), line(GARAGE_X), Y,
                 [door(marker("boxRoomDoor")[2])])
     out += wall("BoxRoomWall", "Partition", "x", (GARAGE_X + WALL / 2, x1 - WALL), line(BATH_SOUTH_Z), Y)
@@ -88,11 +84,10 @@ def furniture():
         block("NightstandEast", "DarkFurniture", (-4.3, u, 11.0), (-3.5, u + 0.6, 11.6)),
         block("NightstandWest", "DarkFurniture", (-7.5, u, 11.0), (-6.7, u + 0.6, 11.6)),
         block("Wardrobe", "DarkFurniture", (-8.8, u, 6.2), (-8.2, u + 2.1, 8.0)),
-        block("Dresser", "DarkFurniture", (-3.4, u, 6.1), (-2.2, u + 0.9, 6.6)),
         # kids' room
         block("KidsBedWest", "Bedding", (-0.2, u, 9.8), (0.8, u + 0.45, 11.6)),
         block("KidsBedEast", "Bedding", (1.8, u, 9.8), (2.8, u + 0.45, 11.6)),
-        block("ToyChest", "Furniture", (2.6, u, 6.1), (3.3, u + 0.5, 6.8)),
+        block("Dresser", "DarkFurniture", (2.2, u, 6.1), (3.3, u + 0.9, 6.6)),
         # study
         block("Desk", "DarkFurniture", (7.4, u + 0.7, 9.8), (8.8, u + 0.76, 11.0)),
         block("DeskLegs", "DarkFurniture", (8.2, u, 9.9), (8.7, u + 0.7, 10.9)),

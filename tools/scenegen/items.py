@@ -7,32 +7,44 @@ own item's hints, and their markers stand beside them, not under them.
 """
 
 from scenegen.common import box_collider, group, renderer, vec
+from scenegen.markers import marker
 
-# Where things lie: the centre of the thing's box, in the house's coordinates.
+
+def _on(floor_spot, half_height):
+    x, y, z = floor_spot
+    return (x, y + half_height, z)
+
+
+# Where things lie: the centre of the thing's box, on the house's furniture
+# (scenegen/house_*.py) and at its markers (scenegen/markers.py).
+_bomb = marker("bombSpot")
 MARK = {
-    "fuse1": (1.7, 1.57, 4.62),        # in the kitchen's wall cupboard
-    "fuse2": (-2.4, 1.68, 1.5),        # on top of the living room cabinet
-    "fuse3": (-1.2, -4.22, -4.2),      # on the basement workbench
-    "fuse4": (-4.8, 3.31, -2.05),      # in the toy chest
-    "jerrycan1": (4.6, 0.2, -4.3),     # kitchen corner
-    "jerrycan2": (-3.0, -5.0, -4.4),   # basement
-    "jerrycan3": (8.6, 0.2, -3.0),     # by the shed
-    "jerrycan4": (-5.0, 3.4, 2.6),     # upper corridor
-    "jerrycan5": (-7.5, 0.2, -9.0),    # garden, by the hedge
-    "padlockKey": (2.0, 0.7, 4.35),    # in the kitchen drawer
-    "crowbar": (-3.5, -4.44, 4.6),     # on the tool cabinet's shelf
-    "smartphone": (3.97, 3.65, -4.3),  # in the east nightstand's top drawer
-    "diary": (-1.5, 0.765, 3.0),       # living room table
-    "vase": (-0.9, 0.86, 3.1),
-    "torch": (2.5, 0.79, -3.0),        # kitchen table
-    "jarPills": (-1.0, -3.32, 4.55),   # basement shelf
-    "jarSpot": (3.7, 0.91, 4.5),       # kitchen counter
-    "carBomb": (-0.9, -4.21, -4.25),   # basement workbench
-    "bombSpot": (8.0, 0.01, -8.0),     # the drive, where the car stands
-    "teddy": (-4.8, 3.85, -3.6),       # on the west bed
-    "teddySpotBed": (2.8, 3.78, -4.2),   # the pillow of the east bed
-    "teddySpotChest": (-4.8, 3.66, -2.05),  # on the toy chest's lid
-    "handovers": (0.0, -20.0, 0.0),    # out of the way until the keypad or the bell hands them over
+    "fuse1": (4.35, 1.58, 11.42),      # in the kitchen's wall cupboard
+    "fuse2": (-8.6, 1.86, 10.9),       # on top of the living room's bookshelf
+    "fuse3": (-5.2, -2.04, -4.2),      # on the basement workbench
+    "fuse4": (1.7, 3.31, 6.25),        # in the toy chest
+    "jerrycan1": (3.6, 0.2, -3.2),     # in the garage, by the generator
+    "jerrycan2": _on(marker("jerryCan1"), 0.2),  # basement storage
+    "jerrycan3": (11.7, 0.2, 13.4),    # by the pump shed's door
+    "jerrycan4": (8.4, 3.4, 5.3),      # the end of the upper corridor
+    "jerrycan5": (-15.0, 0.2, 14.2),   # garden, by the hedge
+    "padlockKey": (4.6, 0.7, 11.14),   # in the kitchen drawer
+    "crowbar": (-8.2, -2.24, 3.5),     # on the tool cabinet's shelf
+    "smartphone": marker("smartphoneDrawer"),  # in the parents' nightstand's top drawer
+    "diary": (-5.8, 0.465, 8.6),       # living room's low table
+    "vase": (-5.1, 0.56, 8.6),
+    "torch": (5.4, 0.79, 8.0),         # kitchen table
+    "jarPills": (-6.0, -1.02, 8.05),   # basement storage shelf
+    "jarSpot": marker("pillJarSpot"),  # the bathroom cabinet, where the old medicine stood
+    "carBomb": (-6.4, -2.01, -4.2),    # basement workbench
+    "bombSpot": (_bomb[0], _bomb[1] + 0.01, _bomb[2]),  # the garage floor at the car's nose
+    "bombArmed": (_bomb[0], _bomb[1] + 0.2, _bomb[2] - 0.5),  # under the nose
+    "teddy": (0.3, 3.85, 10.6),        # on the kids' west bed
+    "teddySpotBed": (-5.5, 3.78, 11.2),  # the pillow of the parents' bed
+    "teddySpotChest": (1.7, 3.66, 6.25),  # on the toy chest's lid
+    "teddyCandle": (-3.03, 3.86, 6.15),  # on the parents' nightstand
+    "teddyWhisper": (0.3, 3.9, 10.0),  # by the kids' bed
+    "handovers": (0.0, -8.0, 20.0),    # out of the way until the keypad or the bell hands them over
 }
 
 
@@ -138,20 +150,20 @@ def objects():
         spot("TeddySpotBed", m["teddySpotBed"], (0.3, 0.02, 0.3), "/Items/UpperFloor/TeddyCandle"),
         spot("TeddySpotChest", m["teddySpotChest"], (0.3, 0.02, 0.3), "/Items/UpperFloor/TeddyWhisper"),
         # What answers the teddy put down: a candle on the nightstand, a whisper by the chest.
-        marker("TeddyCandle", (3.85, 3.86, -4.4), [
+        marker("TeddyCandle", m["teddyCandle"], [
             cube("Lampshade", (0.05, 0.12, 0.05), mesh="Cylinder", name="Wax"),
             {"name": "Flame", "position": vec(0, 0.09, 0),
              "components": [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.6, 0.25, 1],
                                                          "intensity": 0.9, "range": 3}}],
              "children": [cube("CandleFlame", (0.02, 0.04, 0.02), mesh="Sphere", name="Glow")]}]),
-        marker("TeddyWhisper", (-4.8, 3.9, -1.6), [
+        marker("TeddyWhisper", m["teddyWhisper"], [
             {"name": "Voice", "components": [{"type": "AudioSource", "fields": {
                 "clip": "shhhhh", "playOnAwake": True, "spatialBlend": 1, "minDistance": 1, "maxDistance": 8}}]}]),
     ])
     garden = group("Garden", [
         cans[2], cans[4],
         spot("BombSpot", m["bombSpot"], (0.6, 0.02, 0.6), "/Items/Garden/BombArmed"),
-        marker("BombArmed", (8.0, 0.2, -7.4), [
+        marker("BombArmed", m["bombArmed"], [
             cube("BombLight", (0.05, 0.05, 0.05), mesh="Sphere", name="Light"),
             {"name": "Glow", "components": [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.1, 0.05, 1],
                                                                           "intensity": 0.6, "range": 2}}]}]),

@@ -35,11 +35,8 @@ MARKERS = {
     "guestRoomDoor": (0.6, UPPER, CORRIDOR_Z),
     "boxRoomDoor": (3.0, UPPER, -2.6),
     # The kids' room: five doorways, one door of them active each day.
-    "kidsRoomDoor1": (-0.6, UPPER, NORTH_ROOMS_Z),
-    "kidsRoomDoor2": (2.4, UPPER, NORTH_ROOMS_Z),
-    "kidsRoomDoor3": (-2.0, UPPER, 7.6),
-    "kidsRoomDoor4": (-2.0, UPPER, 10.4),
-    "kidsRoomDoor5": (3.5, UPPER, 9.0),
+    # The kids' room's doorway, where its door of the day stands.
+    "kidsRoomDoor": (-0.6, UPPER, NORTH_ROOMS_Z),
     "bathroomWindow": (_east, UPPER + 0.9, 1.0),  # sill height; the window faces east
     "bathroomBlind": (_east - WALL - 0.05, UPPER + 1.55, 1.0),
     "studyWindow": (6.2, UPPER + 0.9, _north),
@@ -64,8 +61,8 @@ MARKERS = {
     "pumpShed": (14.0, GROUND, 14.75),
     "waterValve": (15.75, GROUND + 1.1, 14.75),
     # ---- ground floor
-    "keyPad": (_west + WALL + 0.02, GROUND + 1.3, 1.6),
-    "doorBell": (_west - 0.03, GROUND + 1.3, 1.6),
+    "keyPad": (_west + WALL + 0.02, GROUND + 1.4, 1.5),
+    "doorBell": (_east + 0.02, GROUND + 1.45, 11.0),  # round the corner from the kitchen's door
     "doorCodeSign": (-6.5, GROUND + 1.6, _north - WALL - 0.01),
     "television": (-5.5, GROUND, _north - WALL - 0.4),
     "radio": (-8.4, GROUND + 0.8, 8.0),
@@ -80,7 +77,7 @@ MARKERS = {
     "fishTank": (4.3, GROUND + 0.9, 11.2),
     "kitchenTap": (5.6, GROUND + 0.95, _north - WALL - 0.3),
     "trashCan": (4.1, GROUND, 6.3),
-    "lightSwitchHall": (-8.78, GROUND + 1.2, 4.0),
+    "lightSwitch": (-2.11, GROUND + 1.3, 7.9),
     "car": (6.0, GROUND, -0.6),
     "clownsInTheCar": (6.0, GROUND + 0.6, -0.6),
     "endCarExplosion": (6.0, GROUND + 0.8, -0.6),
@@ -88,7 +85,7 @@ MARKERS = {
     "generator": (3.9, GROUND, -4.0),
     "fuseBox": (3.1 + 0.02, GROUND + 1.5, 2.8),  # on the garage's west wall
     # ---- upper floor
-    "smartphoneDrawer": (-3.9, UPPER + 0.45, 11.25),  # the parents' nightstand drawer
+    "smartphoneDrawer": (-3.03, UPPER + 0.46, 6.2),  # the top drawer of the parents' nightstand
     "toilet": (_east - WALL - 0.4, UPPER, 3.0),
     "bathroomTap": (5.8, UPPER + 0.85, -0.45),
     "bathroomCabinet": (3.1 + 0.02, UPPER + 1.5, 1.6),
@@ -155,14 +152,15 @@ PATROLS = {
                         (0.7, GROUND, 4.8), (-2.5, GROUND, 4.8)],
     "UpperCorridor": [(-6.6, UPPER, 0.6), (-6.6, UPPER, 4.8), (2.0, UPPER, 4.8), (8.0, UPPER, 4.8)],
     "KitchenDining": [(-0.8, GROUND, 7.2), (1.5, GROUND, 10.6), (6.0, GROUND, 10.4), (7.2, GROUND, 7.0)],
-    "GarageGuard": [(7.2, GROUND, 4.9), (4.6, GROUND, 4.9)],
-    "GardenPath": [(0.7, GROUND, 14.0), (-7.0, GROUND, 16.0), (-7.0, GROUND, 26.0), (8.0, GROUND, 26.5),
-                   (9.0, GROUND, 16.0)],
+    # She keeps her post on the drive at the garage's shutter and looks west across the front
+    # yard, down the drive and east along the house.
+    "GarageGuard": [(6.0, GROUND, -6.2), (-4.0, GROUND, -9.0), (6.0, GROUND, -12.0), (12.0, GROUND, -6.5)],
+    "GardenPath": [(0.7, GROUND, 14.0), (-6.5, GROUND, 16.5), (-6.5, GROUND, 23.0)],
 }
 
-BUILT_ELSEWHERE = {"01Ladder", "02Ladder", "0", "1", "2",
-                   # the bomb ending's objects stand on their spots themselves (scenegen/flow.py)
-                   "clownsInTheCar", "endCarExplosion"}
+# The ladders and the elevator's floors are the house's own; the car's clowns and its ending
+# come with the car (scenegen/flow.py).
+BUILT_ELSEWHERE = {"01Ladder", "02Ladder", "0", "1", "2", "clownsInTheCar", "endCarExplosion"}
 
 
 def marker(name):

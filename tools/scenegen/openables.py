@@ -8,33 +8,63 @@ stands on is the side the leaf's right axis points to, and it swings away from t
 """
 
 from scenegen.common import box_collider, group, label_button, call, rect, image, text, ui, renderer, vec
+from scenegen.house_plan import (BASEMENT, CORRIDOR_Z, DOOR_HEIGHT, DOOR_WIDTH, EAST_ROOMS_X, FRONT_DOOR_Z, GROUND,
+                                 HOUSE_X, NORTH_ROOMS_Z, UPPER, WALL)
+from scenegen.markers import marker
 
-# The house's spots: hinge positions and facings, furniture tops, wall faces.
+# The house's spots: hinge positions and facings, furniture tops, wall faces, from the house's
+# own plan and markers (scenegen/house_plan.py, scenegen/markers.py).
+_W = DOOR_WIDTH - 0.04  # a leaf fills its doorway but for a finger's gap
+_H = DOOR_HEIGHT - 0.04
+
+
+def _hinge_x(doorway):
+    """A door in a wall along x, hinged at its west post: the leaf runs east (yaw 90)."""
+    x, y, z = marker(doorway)
+    return {"hinge": (x - DOOR_WIDTH / 2 + 0.02, y, z), "yaw": 90, "width": _W, "height": _H}
+
+
+def _hinge_z(x, y, z0):
+    """A door in a wall along z, hinged at its south post: the leaf runs north (yaw 0)."""
+    return {"hinge": (x, y, z0 + 0.02), "yaw": 0, "width": _W, "height": _H}
+
+
+def _hinge_z_north(x, y, z1):
+    """A door in a wall along z, hinged at its north post: the leaf runs south (yaw 180)."""
+    return {"hinge": (x, y, z1 - 0.02), "yaw": 180, "width": _W, "height": _H}
+
+
+_study = marker("studyDoor")
 MARK = {
-    # Hinged doors: the hinge at the doorway's edge, the yaw that puts the leaf across it.
-    "frontDoor": {"hinge": (-2.98, 0.0, -4.9), "yaw": 90, "width": 1.16},
-    "sideDoor": {"hinge": (5.9, 0.0, -3.98), "yaw": 0, "width": 1.16},
-    "kitchenDoor": {"hinge": (0.0, 0.0, -2.18), "yaw": 0, "width": 1.16},
-    "westBedroomDoor": {"hinge": (-3.18, 3.2, 0.9), "yaw": 90, "width": 1.16},
-    "eastBedroomDoor": {"hinge": (1.82, 3.2, 0.9), "yaw": 90, "width": 1.16},
-    # The bolt on the corridor side of the west bedroom door's frame.
-    "bolt": (-1.93, 4.35, 1.04),
-    # The kitchen's wall cupboard over the counter, its back on the north wall.
-    "wallCupboard": {"x": (1.4, 2.6), "y": (1.5, 2.2), "z": (4.44, 4.8)},
-    # The drawer in the kitchen counter's front.
-    "kitchenDrawer": {"at": (2.0, 0.75, 4.42), "front": 4.2},
-    # The nightstand by the east bed, its front facing north.
-    "nightstandEast": {"x": (3.7, 4.25), "floor": 3.2, "z": (-4.6, -4.1)},
-    # The toy chest at the foot of the west bed, its front facing north.
-    "toyChest": {"x": (-5.2, -4.4), "floor": 3.2, "z": (-2.3, -1.8)},
-    # The tool cabinet in the basement, its back on the north wall.
-    "toolCabinet": {"x": (-4.0, -3.0), "floor": -5.2, "z": (4.4, 4.8)},
-    # The keypad on the inner face of the front wall, beside the front door.
-    "keyPad": (-1.45, 1.4, -4.77),
-    # The doorbell on the outer face of the east wall, beside the side door.
-    "doorBell": (6.01, 1.45, -2.5),
-    # The light switch on the living room side of the partition, by the kitchen door.
-    "lightSwitch": (-0.11, 1.3, -2.5),
+    # Hinged doors. The front door (the keypad's) in the hall's west wall; the kitchen's garden
+    # door (the doorbell's); the dining room's door into the kitchen, hinged at its north post
+    # so that, open, it stands by the counter and not across the way from the corridor.
+    "frontDoor": _hinge_z(HOUSE_X[0] + WALL / 2, GROUND, FRONT_DOOR_Z[0]),
+    "sideDoor": _hinge_x("kitchenDoor"),
+    "kitchenDoor": _hinge_z_north(EAST_ROOMS_X, GROUND, 9.4 + DOOR_WIDTH),
+    # Upstairs: the study, bolted from the corridor; the parents' bedroom, which the crowbar forces.
+    "westBedroomDoor": _hinge_x("studyDoor"),
+    "eastBedroomDoor": _hinge_x("parentsDoor"),
+    # The bolt on the corridor side of the study door's east post.
+    "bolt": (_study[0] + DOOR_WIDTH / 2 + 0.09, UPPER + 1.15, NORTH_ROOMS_Z - WALL / 2 - 0.04),
+    # The kitchen's wall cupboard over the north counter, its back on the north wall.
+    "wallCupboard": {"x": (3.8, 4.9), "y": (1.5, 2.2), "z": (11.24, 11.6)},
+    # The drawer in the north counter's front.
+    "kitchenDrawer": {"at": (4.6, 0.75, 11.21), "front": 11.0},
+    # The nightstand in the parents' bedroom by the door, its back on the corridor wall, its
+    # front facing north.
+    "nightstandEast": {"x": (-3.3, -2.75), "floor": UPPER, "z": (NORTH_ROOMS_Z + WALL / 2, 6.4)},
+    # The toy chest in the kids' room, by the corridor wall clear of the doorway, its front facing
+    # north.
+    "toyChest": {"x": (1.3, 2.1), "floor": UPPER, "z": (NORTH_ROOMS_Z + WALL / 2 + 0.05, 6.5)},
+    # The tool cabinet in the basement workshop, its back on the storage wall.
+    "toolCabinet": {"x": (-8.7, -7.7), "floor": BASEMENT, "z": (3.3, CORRIDOR_Z - WALL / 2)},
+    # The keypad on the hall's side of the west wall, beside the front door.
+    "keyPad": marker("keyPad"),
+    # The doorbell on the outer face of the kitchen's east wall, round the corner from its door.
+    "doorBell": marker("doorBell"),
+    # The light switch on the living room side of its wall, by the doorway to the dining room.
+    "lightSwitch": marker("lightSwitch"),
 }
 
 DOOR_SOUNDS = {"unlockSound": "doorUnlocked", "lockedSound": "doorLocked", "ajarSound": "doorAjar",
@@ -54,10 +84,14 @@ def source():
 MOVING = {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}
 
 
-def doorway(height, width):
-    """Keeps the girls out of the doorway while the leaf stands closed; the box reaches through the
-    wall on both sides."""
-    return {"type": "NavMeshObstacle", "fields": {"doorway": True, "size": vec(0.8, height, width)}}
+def doorway(height, width, pushed):
+    """The door on the girls' navigation: a girl on her way pushes an unlocked door open as the
+    player does; a locked one (or one that needs another open first) keeps her out of its
+    doorway while it stands closed. The box reaches through the wall on both sides."""
+    fields = {"doorway": True, "size": vec(0.8, height, width)}
+    if pushed:
+        fields["pushMessage"] = "Toggle"
+    return {"type": "NavMeshObstacle", "fields": fields}
 
 
 def interact(kind, sounds=None, **fields):
@@ -83,6 +117,7 @@ def furniture(name, lo, hi):
 def hinged_door(name, mark, locked_with=None, required_open=None, height=2.45):
     """A Vertical door: the leaf, its two knobs, swinging about its hinge."""
     w = mark["width"]
+    height = mark.get("height", height)
     fields = dict(DOOR_SOUNDS)
     fields["openAngle"] = 90
     if locked_with:
@@ -93,7 +128,8 @@ def hinged_door(name, mark, locked_with=None, required_open=None, height=2.45):
         "name": name,
         "tag": "Interact",
         "position": vec(0, height / 2, w / 2),
-        "components": [box_collider((0.05, height, w)), MOVING, interact("Vertical", **fields), doorway(height, w)],
+        "components": [box_collider((0.05, height, w)), MOVING, interact("Vertical", **fields),
+                       doorway(height, w, pushed=not locked_with and not required_open)],
         "children": [
             visual("Panel", (0, 0, 0), (0.05, height, w)),
             visual("PanelTop", (0, height * 0.22, 0), (0.06, height * 0.3, w * 0.7), material="DoorWoodDark"),
@@ -358,7 +394,8 @@ def objects():
         hinged_door("FrontDoor", MARK["frontDoor"], locked_with="/Items/Handovers/FrontDoorKey"),
         hinged_door("SideDoor", MARK["sideDoor"], locked_with="/Items/Handovers/SideDoorKey"),
         hinged_door("KitchenDoor", MARK["kitchenDoor"]),
-        keypad_in_world(MARK["keyPad"]),
+        # On a wall along z: turned so its keys face into the hall.
+        dict(keypad_in_world(MARK["keyPad"]), rotation=vec(0, -90, 0)),
         door_bell(MARK["doorBell"]),
         wall_button("LightSwitch", MARK["lightSwitch"], (0.02, 0.12, 0.08), "buttonPress", material="Paper"),
     ])
@@ -377,11 +414,12 @@ def objects():
 
 
 def keypad_canvas():
-    """A canvas of its own over the game's, so the panel covers the controls it replaces."""
+    """A canvas of its own over the game's, so the panel covers the controls it replaces: at the
+    same sorting order, after the HUD in the scene, and under the fader, which draws last."""
     return {
         "name": "KeyPadCanvas",
         "components": [
-            {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 10}},
+            {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay"}},
             {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
                                                 "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}},
             {"type": "CanvasRaycaster"},

@@ -152,7 +152,8 @@ std::unique_ptr<NavMesh> NavMesh::fromTiles(const NavMeshLayout& layout, std::ve
     // A bake uses at most 2^14 tiles and 22 bits of tile and polygon together.
     const bool fits = layout.maxTiles > 0 && layout.maxPolysPerTile > 0 && layout.maxTiles <= (1 << 14) &&
                       int64_t(layout.maxTiles) * layout.maxPolysPerTile <= (int64_t(1) << 22);
-    if (!(layout.tileWidth > 0) || !(layout.tileDepth > 0) || !fits || dtStatusFailed(impl->mesh->init(&params))) {
+    if (!(layout.tileWidth > 0) || !(layout.tileDepth > 0) || !fits ||
+        dtStatusFailed(impl->mesh->init(&params))) {
         fail(error, "the tile layout is not valid");
         return nullptr;
     }

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "core/game_object.h"
+#include "core/time.h"
 #include "core/transform.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/nav/navigation_service.h"
 
 namespace nh {
@@ -50,7 +52,28 @@ void NavMeshObstacle::apply(bool shut) {
 }
 
 void NavMeshObstacle::Update() {
-    if (doorway) apply(inClosedPose());
+    if (!doorway) return;
+    if (pushMessage.empty()) {
+        apply(inClosedPose());
+        return;
+    }
+    apply(false);
+    if (inClosedPose()) pushIfApproached();
+}
+
+void NavMeshObstacle::pushIfApproached() {
+    NavigationService* nav = NavigationService::current();
+    if (!nav || Time::timeAsDouble() - pushedAt_ < 2.0) return;
+    for (const NavMeshAgent* a : nav->agents()) {
+        if (!a->hasPath() || a->isStopped()) continue;
+        const Vec3 p = a->transform().position();
+        const Vec3 nearest = glm::clamp(p, box_.min, box_.max);
+        const float dx = p.x - nearest.x, dz = p.z - nearest.z;
+        if (dx * dx + dz * dz > pushReach * pushReach || p.y < box_.min.y - 1 || p.y > box_.max.y) continue;
+        pushedAt_ = Time::timeAsDouble();
+        gameObject()->sendMessage(pushMessage);
+        return;
+    }
 }
 
 void NavMeshObstacle::OnDisable() {

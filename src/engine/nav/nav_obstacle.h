@@ -9,6 +9,13 @@
 // as polygons of its own, and those are shut while the object sits within `closedAngle` degrees
 // and `closedDistance` of that pose. Paths and the crowd route round shut doorways, and an agent
 // whose path runs through a doorway that shuts plans again. Place doors closed.
+//
+// A door that agents may open instead names `pushMessage` (a door's "Toggle"): its doorway is
+// never shut, and when an agent on its way comes within `pushReach` of the doorway while the
+// door stands closed, the message goes to the door's object, so the door swings open in front
+// of her as it does for the player. Locked doors leave it empty and stay shut to agents.
+#include <string>
+
 #include "core/describe.h"
 #include "engine/nav/nav_geometry.h"
 
@@ -25,6 +32,8 @@ public:
     bool doorway = false;
     float closedAngle = 10;
     float closedDistance = 0.1f;
+    std::string pushMessage;
+    float pushReach = 1.2f;
 
     // The doorway's box in the world, as baked.
     NavGeometry::Box doorwayBox() const;
@@ -37,12 +46,14 @@ public:
 private:
     bool inClosedPose() const;
     void apply(bool shut);
+    void pushIfApproached();
 
     Vec3 closedPosition_{0};
     Quat closedRotation_{1, 0, 0, 0};
     NavGeometry::Box box_{};
     bool shut_ = false;
     const NavMesh* appliedTo_ = nullptr;
+    double pushedAt_ = -1e9; // one push, then time for the door to swing clear
 
 public:
     static void Describe(ComponentInfo<NavMeshObstacle>& c) {
@@ -51,6 +62,8 @@ public:
             .NH_FIELD(doorway)
             .NH_FIELD(closedAngle)
             .NH_FIELD(closedDistance)
+            .NH_FIELD(pushMessage)
+            .NH_FIELD(pushReach)
             .state("shut", &Self::shut_);
     }
 };

@@ -48,6 +48,7 @@ public:
     const NavCrowdSettings& crowdSettings() const { return crowdSettings_; }
     void setCrowdSettings(const NavCrowdSettings& settings) { crowdSettings_ = settings; }
     size_t agentCount() const { return agents_.size(); }
+    const std::vector<NavMeshAgent*>& agents() const { return agents_; }
 
     // Shuts or opens the doorway polygons in the box (see NavMeshObstacle); false without a mesh.
     bool setDoorwayShut(const Vec3& min, const Vec3& max, bool shut);

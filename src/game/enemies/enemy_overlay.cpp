@@ -110,6 +110,12 @@ void drawGirls(const Runtime& rt, std::vector<UiDrawItem>& out) {
 
 } // namespace
 
+std::vector<UiDrawItem> enemyOverlayItems(const Runtime& runtime) {
+    std::vector<UiDrawItem> out;
+    drawGirls(runtime, out);
+    return out;
+}
+
 void installEnemyOverlay() {
     static bool installed = false;
     if (installed) return;

@@ -36,8 +36,17 @@ void EnemyVision::Refresh() {
     const float yaw = std::atan2(forward.x, forward.z);
     const float half = vision_angle * 0.5f * math::Deg2Rad;
 
-    auto m = std::make_shared<Mesh>();
-    m->name = "VisionCone";
+    // One mesh, edited in place: its version tells the renderer to upload it again.
+    if (!mesh) {
+        mesh = std::make_shared<Mesh>();
+        mesh->name = "VisionCone";
+    }
+    Mesh* m = mesh.get();
+    m->vertices.clear();
+    m->normals.clear();
+    m->uvs.clear();
+    m->colors.clear();
+    m->indices.clear();
     ends_.clear();
     const Vec3 lift(0, draw_height, 0);
     m->vertices.push_back(self.inverseTransformPoint(origin) + lift);
@@ -68,7 +77,7 @@ void EnemyVision::Refresh() {
         m->indices.push_back(uint32_t(i + 1));
     }
     primitives::orientTriangles(*m);
-    mesh = m;
+    m->markChanged();
     if (meshRenderer) meshRenderer->mesh = mesh;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The visible cone of a girl's gaze: a fan of rays from her eye, cut short by walls, rebuilt
-// every refresh_rate seconds into a mesh drawn as a faint pale light on the floor.
+// every refresh_rate seconds into one mesh drawn as a faint pale light on the floor.
 #include <memory>
 
 #include "core/describe.h"

@@ -22,6 +22,12 @@ void ToiletCounter::ResetCounter() {
     StartCountdown();
 }
 
+void ToiletCounter::Withdraw() {
+    isCounting = false;
+    if (orderText) orderText->gameObject()->setActive(false);
+    gameObject()->setActive(false);
+}
+
 void ToiletCounter::StartCountdown() {
     stopCoroutine(countdownCoroutine);
     currentTime = maxTime;

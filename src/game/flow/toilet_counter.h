@@ -27,6 +27,9 @@ public:
     void OnEnable() override;
     void StartCountdown();
     void ResetCounter();
+    // Takes the counter and its order off the screen for good: an ending has begun. Its object
+    // goes inactive, so no time passes any more.
+    void Withdraw();
 
 private:
     float currentTime = 0;

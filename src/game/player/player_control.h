@@ -209,6 +209,7 @@ private:
     void revive();
     void dropCarriedOnDeath();
     void advanceKidsRoomDoor();
+    void withdrawCountdowns();
     void EndGame();
     void dial911();
     nh::Routine ShowBloodCo();

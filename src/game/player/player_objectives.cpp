@@ -2,6 +2,7 @@
 // poo overlay.
 #include "core/menu_statics.h"
 #include "core/random.h"
+#include "core/runtime.h"
 #include "core/scene_manager.h"
 #include "core/time.h"
 #include "engine/render/mesh_renderer.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
 #include "game/flow/fade_controller.h"
+#include "game/flow/toilet_counter.h"
 #include "game/player/functions.h"
 #include "game/player/player_control.h"
 
@@ -59,8 +61,14 @@ void PlayerControl::playerFixedWaterPump() {
     didPlayerFixedWaterPump = true;
 }
 
+void PlayerControl::withdrawCountdowns() {
+    for (ToiletCounter* counter : Runtime::current().findObjectsOfType<ToiletCounter>()) counter->Withdraw();
+}
+
 void PlayerControl::startPhoneCall() {
     endingStarted = true;
+    // The urge has no say in an ending: its bar and order leave the screen.
+    withdrawCountdowns();
     blockPlayer();
     for (size_t i = 0; i < 4; ++i) {
         if (i >= enemies.size() || !enemies[i]) return;
@@ -81,6 +89,7 @@ void PlayerControl::startPhoneCall() {
 
 void PlayerControl::beginEnding() {
     endingStarted = true;
+    withdrawCountdowns();
     blockPlayer();
 }
 

@@ -143,5 +143,37 @@ TEST_F(DoorScene, AGirlDoesNotWalkThroughAClosedDoor) {
     EXPECT_GT(agent->transform().position().x, 8.1f);
 }
 
+// A door that swings open on "Toggle", as the game's doors do.
+struct SwingingDoor : Behaviour {
+    int toggles = 0;
+    bool open = false;
+    void Toggle() {
+        ++toggles;
+        open = !open;
+    }
+    void Update() override {
+        const float target = open ? 90.0f : 0.0f;
+        const float now = transform().eulerAngles().y;
+        transform().setEulerAngles(Vec3(0, now + (target - now) * 0.2f, 0));
+    }
+    static void Describe(ComponentInfo<SwingingDoor>& c) { c.message("Toggle", &SwingingDoor::Toggle); }
+};
+
+TEST_F(DoorScene, AGirlPushesOpenADoorThatAgentsMayOpen) {
+    registerComponent<SwingingDoor>("NavTestSwingingDoor");
+    obstacle->pushMessage = "Toggle";
+    auto* door = obstacle->gameObject()->addComponent<SwingingDoor>();
+    world.step();
+    EXPECT_FALSE(obstacle->shut()) << "its doorway stays open to paths";
+    EXPECT_EQ(nav->calculatePath(House::roomA, House::roomB).status, NavPathStatus::Complete);
+    world.run(1.0);
+    EXPECT_EQ(door->toggles, 0) << "nobody near";
+    agent->setDestination(House::roomB);
+    world.run(8.0);
+    EXPECT_EQ(door->toggles, 1) << "pushed once as she came";
+    EXPECT_TRUE(door->open);
+    EXPECT_GT(agent->transform().position().x, 8.1f) << "and through";
+}
+
 } // namespace
 } // namespace nh

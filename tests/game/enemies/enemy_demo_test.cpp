@@ -140,6 +140,16 @@ TEST_F(KillScene, ADeadPlayerIsNotKilledAgain) {
     EXPECT_FALSE(Sightline::EnemyDemo::touchOngoing());
 }
 
+TEST_F(KillScene, APlayerInAnEndingIsNotTouched) {
+    build();
+    closeGirl();
+    world->pw->set<bool>("endingStarted", true);
+    world->run(0.5);
+    EXPECT_FALSE(Sightline::EnemyDemo::touchOngoing());
+    EXPECT_TRUE(world->pw->controller->enabled());
+    EXPECT_TRUE(world->marker()->visible);
+}
+
 TEST_F(KillScene, SightingsShareOneCueIn20SecondsAndShowTheMark) {
     build();
     GameObject* mark = world->pw->w.runtime.createTemplate("Mark");

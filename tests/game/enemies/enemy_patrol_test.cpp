@@ -2,6 +2,8 @@
 #include "game/enemies/enemy_patrol.h"
 
 #include "enemy_fixture.h"
+#include "engine/nav/nav_geometry.h"
+#include "engine/nav/navigation_service.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 
@@ -147,6 +149,41 @@ TEST_F(MoverScene, MovesItsRigidBodyOnTheFixedStep) {
     world.run(1);
     EXPECT_NEAR(g.obj->transform().position().x, 3, 0.15f);
     EXPECT_EQ(Sightline::Enemy::GetAll().size(), 1u);
+}
+
+} // namespace
+} // namespace nh::test
+
+namespace nh::test {
+namespace {
+
+TEST_F(MoverScene, WithPathfindingTheAgentWalksAndTurnsHerRoundAWall) {
+    auto* nav = world.pw->w.runtime.addService(std::make_unique<NavigationService>());
+    NavGeometry g;
+    g.addQuad({-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {20, 0, -20});
+    g.addBox({-3, 0, 4}, {3, 2, 4.4f}); // a wall across her way
+    ASSERT_TRUE(nav->bake(g, NavBuildSettings{}));
+    Girl& girl = world.addGirl({.at = {0, 0, 0}, .yaw = 0, .withFollow = false, .withPatrol = false});
+    girl.los->setEnabled(false);
+    girl.obj->addComponent<NavMeshAgent>();
+    girl.mover->use_pathfind = true;
+    girl.mover->Awake(); // the agent came after the mover
+    world.frame();
+    girl.mover->MoveTo({0, 0, 8}, 1);
+    world.run(0.5);
+    ASSERT_TRUE(girl.mover->agent()->hasPath());
+    EXPECT_NEAR(girl.mover->agent()->speed, 2, 1e-5f);
+    // She heads for a corner of the path, not straight through the wall.
+    EXPECT_GT(std::fabs(girl.mover->GetMoveTarget().x), 2.5f);
+    // While the agent has a path, the mover leaves the turning to it.
+    girl.mover->FaceToward({-20, 0, 0}, 1);
+    for (int i = 0; i < 30; ++i) {
+        world.frame();
+        if (!girl.mover->agent()->hasPath()) break;
+        EXPECT_EQ(girl.mover->GetRotationVelocity(), 0);
+    }
+    world.run(8);
+    EXPECT_LT(glm::length(girl.obj->transform().position() - Vec3(0, 0, 8)), 0.3f);
 }
 
 } // namespace

@@ -27,17 +27,18 @@ TEST(EnemyVision, AFanOfRaysCutByWallsRebuiltAtItsRate) {
     // The middle ray stops at the wall's face, the outer ones run their full length.
     EXPECT_NEAR(glm::length(v->rayEnds()[4] - g.los->GetEye()), 2.9f, 0.01f);
     EXPECT_NEAR(glm::length(v->rayEnds()[0] - g.los->GetEye()), 6, 0.01f);
-    const auto first = v->currentMesh();
-    EXPECT_EQ(first->indices.size(), 8u * 3);
+    const auto mesh = v->currentMesh();
+    EXPECT_EQ(mesh->indices.size(), 8u * 3);
     // Rebuilt every 0.2 s: five new fans a second.
     int rebuilds = 0;
-    auto last = first;
+    unsigned last = mesh->version;
     const double end = world.now() + 1.0;
     while (world.now() < end - 1e-9) {
         world.frame();
-        if (v->currentMesh() != last) ++rebuilds;
-        last = v->currentMesh();
+        if (mesh->version != last) ++rebuilds;
+        last = mesh->version;
     }
+    EXPECT_EQ(v->currentMesh(), mesh); // the same mesh, edited in place
     EXPECT_GE(rebuilds, 4);
     EXPECT_LE(rebuilds, 5);
     // Turned away, the fan turns with her.

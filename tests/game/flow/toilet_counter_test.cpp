@@ -2,8 +2,8 @@
 // text, the collapse and death one frame after the time is up, and the reset at the toilet.
 #include "game/flow/toilet_counter.h"
 
-#include "../player/ending_fixture.h"
 #include "engine/tween/tween_service.h"
+#include "game/player/ending_fixture.h"
 #include "support/log_recorder.h"
 
 namespace nh::test {
@@ -172,6 +172,26 @@ TEST(ToiletCounter, TimeUpWhileThePlayerIsAlreadyDeadCostsNothing) {
     EXPECT_FALSE(c.s.dead());
     EXPECT_TRUE(c.counter->IsCounting());
     EXPECT_GT(c.counter->timeLeft(), 59);
+}
+
+TEST(ToiletCounter, AnEndingTakesTheCounterAndItsOrderOffTheScreen) {
+    for (bool phone : {true, false}) {
+        SCOPED_TRACE(phone ? "the phone call" : "another ending");
+        Countdown c(60);
+        c.s.until(c.s.now(), 31);
+        ASSERT_TRUE(c.order->gameObject()->activeSelf());
+        c.s.pc->bombPlaced = true; // the bomb's branch leaves lives and the dead flag alone
+        if (phone)
+            c.s.pc->startPhoneCall();
+        else
+            c.s.pc->beginEnding();
+        EXPECT_FALSE(c.hud->activeSelf());
+        EXPECT_FALSE(c.order->gameObject()->activeSelf());
+        EXPECT_FALSE(c.counter->IsCounting());
+        c.s.run(40);
+        EXPECT_EQ(c.s.lives(), 3);
+        EXPECT_FALSE(c.s.dead());
+    }
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
 #include "game/flow/fade_controller.h"
-#include "player_fixture.h"
+#include "game/player/player_fixture.h"
 
 namespace nh::test {
 

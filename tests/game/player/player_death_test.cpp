@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../openables/openables_fixture.h"
 #include "ending_fixture.h"
 #include "engine/tween/tween_service.h"
 #include "game/flow/toilet_counter.h"
+#include "game/openables/openables_fixture.h"
 
 namespace nh::test {
 namespace {

@@ -3,6 +3,7 @@
 // panel with resume and quit, and the poo overlay.
 #include "ending_fixture.h"
 #include "engine/input/input_service.h"
+#include "game/flow/endings.h"
 
 namespace nh::test {
 namespace {
@@ -291,6 +292,28 @@ TEST(PlayerPoo, TheOverlayTakesOneOfItsSpritesAndPulsesRed) {
     EXPECT_TRUE(s.poo->activeSelf());
     s.until(from, 3.1);
     EXPECT_FALSE(s.poo->activeSelf());
+}
+
+TEST(PlayerToiletEnding, TheEndingFreezesThePlayerAndNoKillerKillsThen) {
+    EndingWorld s;
+    GameObject* car = s.w.object("Car");
+    GameObject* ending = s.w.object("ToiletEnding");
+    ending->setActive(false);
+    ending->addComponent<endToilet>()->endCar = Ref<GameObject>(car);
+    s.open();
+    ending->setActive(true);
+    s.frame();
+    EXPECT_FALSE(car->activeSelf());
+    EXPECT_TRUE(s.pc->hasEndingStarted());
+    EXPECT_TRUE(s.pc->UiCanvasInteractionOnGoing);
+    s.pc->Kill(2);
+    s.input->pressPause();
+    s.frame();
+    EXPECT_FALSE(s.dead());
+    EXPECT_FALSE(s.pc->isPaused());
+    s.until(s.now(), 8);
+    ASSERT_EQ(s.loads.size(), 1u);
+    EXPECT_EQ(s.loads[0].first, 0);
 }
 
 } // namespace

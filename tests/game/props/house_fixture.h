@@ -12,6 +12,7 @@
 #include "engine/nav/navigation_service.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_service.h"
+#include "game/openables/interact.h"
 #include "game/player/player_control.h"
 #include "support/world.h"
 
@@ -61,6 +62,21 @@ protected:
         }
         for (auto* r : std::vector<GameObject*>(world.runtime.roots())) world.runtime.bringToLife(r);
         world.step();
+    }
+
+    // Unbolts and unlocks every door and swings it open, as a player who has been round the house.
+    void openEveryDoor() {
+        auto doors = world.runtime.findObjectsOfType<Interact>();
+        for (Interact* i : doors)
+            if (i->gameObject()->name == "Bolt") i->Toggle();
+        for (Interact* i : doors) {
+            if (i->type != Interact::Type::Vertical) continue;
+            i->lockedWith.reset();
+            i->Toggle();
+            i->Toggle();
+            ASSERT_EQ(i->state, Interact::State::Open) << i->gameObject()->path();
+        }
+        world.run(4);
     }
 
     // Places the player's body, walks it for `seconds` and says where it ended.

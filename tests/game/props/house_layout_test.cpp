@@ -75,6 +75,7 @@ protected:
     void SetUp() override {
         load();
         bake();
+        openEveryDoor();
         spawn = player->transform().position();
     }
 
@@ -262,11 +263,12 @@ TEST_F(HouseScene, NothingToWalkOnLiesBelowTen) {
 TEST_F(HouseScene, EveryNamedSpotExistsExactlyOnce) {
     const char* names[] = {
         "frontDoor",
-        "kidsRoomDoor1",
-        "kidsRoomDoor2",
-        "kidsRoomDoor3",
-        "kidsRoomDoor4",
-        "kidsRoomDoor5",
+        "kidsRoomDoor",
+        "KidsRoomDoor0",
+        "KidsRoomDoor1",
+        "KidsRoomDoor2",
+        "KidsRoomDoor3",
+        "KidsRoomDoor4",
         "studyDoor",
         "diningDoor",
         "kitchenDoor",
@@ -362,7 +364,7 @@ TEST_F(HouseScene, TheRulesHeightsAndBandsHoldForThePlacesTheyDescribe) {
     };
     auto indoors = [](const Vec3& p) { return p.z > -5 && p.z < 12; };
     for (const char* n : {"television", "toilet", "smartphoneDrawer", "generator", "fuelBarrel", "balloonBox",
-                          "laserAlarm", "kidsRoomDoor1", "studyDoor", "cellDoor", "enemyWaypoint3"}) {
+                          "laserAlarm", "kidsRoomDoor", "studyDoor", "cellDoor", "enemyWaypoint3"}) {
         SCOPED_TRACE(n);
         EXPECT_TRUE(indoors(at(n)));
     }

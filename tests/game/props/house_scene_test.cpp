@@ -41,6 +41,7 @@ TEST_F(HouseScene, ACharacterOfThePlayersSizeGetsEverywhereOnFoot) {
         {"down the stairs into the basement", {2.1f, 0.08f, 3.6f}, {0, 0, -kWalk}, 3, 2, -1.5f, -2.92f},
         {"through the grate into the sewer", {7, -2.92f, -0.6f}, {0, 0, -kWalk}, 2, 2, -2.2f, -5.92f},
     };
+    openEveryDoor();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Vec3 end = walk(c.from, c.velocity, c.seconds);
@@ -118,7 +119,10 @@ TEST_F(HouseScene, MovingPlatformsCarryRidersWithoutScalingThem) {
 TEST_F(HouseScene, ItemsAndDropSpotsCanBeAimedAt) {
     for (const char* tag : {"Item", "Hint"}) {
         SCOPED_TRACE(tag);
-        const auto tagged = world.runtime.findAllWithTag(tag);
+        // Drop spots and the items the keypad and the bell hand over start hidden.
+        std::vector<GameObject*> tagged;
+        for (GameObject* o : world.runtime.allObjects(true))
+            if (o->compareTag(tag)) tagged.push_back(o);
         EXPECT_GE(tagged.size(), 2u);
         for (GameObject* o : tagged) {
             SCOPED_TRACE(o->path());
