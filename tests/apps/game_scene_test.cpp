@@ -252,4 +252,55 @@ TEST_F(GameSceneTest, ADeathWakesThePlayerOnTheNextDay) {
     EXPECT_TRUE((*object(awake, "/KidsRoomDoors/KidsRoomDoor1"))["activeSelf"]);
 }
 
+// The note and the toilet as a player uses them in the house: the flush gives the countdown its full time
+// back and shows the poo overlay; the bathroom's lock starts the toilet ending, which goes back to the
+// intro 7.75 s later.
+TEST_F(GameSceneTest, TheFlushResetsTheUrgeAndTheLockEndsTheNight) {
+    std::ofstream(dir / "toilet.script") << "at 4.9 send /SatelliteNote PushButton\n"
+                                         << "at 5 send /Bathroom/Toilet/Flush PushButton\n"
+                                         << "at 5.2 dump \"" << path("flushed.json") << "\"\n"
+                                         << "at 6 send /Bathroom/BathroomLock PushButton\n"
+                                         << "at 13.7 dump \"" << path("locked.json") << "\"\n";
+    std::vector<std::string> args = {"--headless",
+                                     "--scene",
+                                     "2",
+                                     "--seed",
+                                     "4",
+                                     "--seconds",
+                                     "14",
+                                     "--settings",
+                                     path("settings.txt"),
+                                     "--script",
+                                     path("toilet.script"),
+                                     "--dump",
+                                     path("end.json")};
+    auto parsed = nh::app::parseOptions(args);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
+    ASSERT_EQ(game.prepare(), 0);
+    ASSERT_EQ(game.runHeadless(), 0);
+
+    auto component = [](const json& dump, const std::string& p, const std::string& type) -> json {
+        const json* o = object(dump, p);
+        if (!o) return {};
+        for (auto& c : (*o)["components"])
+            if (c["type"] == type) return c["fields"];
+        return {};
+    };
+    json flushed = read("flushed.json"), locked = read("locked.json"), end = read("end.json");
+    json counter = component(flushed, "/Canvas/ToiletCounter", "ToiletCounter");
+    ASSERT_FALSE(counter.is_null());
+    EXPECT_TRUE(counter["isCounting"]);
+    EXPECT_NEAR(double(counter["currentTime"]), 60 - 0.2, 0.05);
+    EXPECT_TRUE((*object(flushed, "/Canvas/PooImage"))["activeSelf"]);
+    // The note on the study desk told the player the satellite's place.
+    EXPECT_TRUE(component(flushed, "/Player", "PlayerControl")["playerHasSatCoord"]);
+
+    // Still the night at 7.7 s after the lock, the player frozen, the car gone; then the intro.
+    EXPECT_EQ(locked["scene"], 2);
+    EXPECT_TRUE(component(locked, "/Player", "PlayerControl")["endingStarted"]);
+    EXPECT_FALSE((*object(locked, "/House/GroundFloor/Car"))["activeSelf"]);
+    EXPECT_EQ(end["scene"], 0);
+}
+
 } // namespace

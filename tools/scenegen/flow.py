@@ -303,5 +303,28 @@ def pool_looks():
     return group("PoolLooks", [red, blue], position=vec(x, y, z))
 
 
+def sat_note():
+    """A note on the study desk with the satellite's coordinates: reading it is what the antenna
+    needs to know."""
+    from scenegen.house_plan import UPPER
+    return {
+        "name": "SatelliteNote",
+        "tag": "Interact",
+        "position": vec(7.9, UPPER + 0.765, 10.3),
+        "rotation": vec(0, 15, 0),
+        "components": [
+            box_collider((0.21, 0.02, 0.3)),
+            {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 1, "minDistance": 1.5,
+                                               "maxDistance": 10}},
+            {"type": "Interact", "fields": {"type": "Button"}},
+            {"type": "EventBinding", "fields": {"onPushButton": [
+                {"target": "/Player", "component": "PlayerControl", "method": "SetPlayerHasSatCoord"},
+                {"target": "/Player", "component": "PlayerControl", "method": "sendPlayerMessage",
+                 "argument": "Satellite: azimuth 212, elevation 38."}]}},
+        ],
+        "children": [part("Paper", "Cube", "Paper", (0, 0, 0), (0.21, 0.003, 0.3))],
+    }
+
+
 def objects():
-    return [car_ending(), kids_room_doors(), pool_looks()] + toilet_ending()
+    return [car_ending(), kids_room_doors(), pool_looks(), sat_note()] + toilet_ending()
