@@ -65,6 +65,10 @@ struct GameChainTest : ::testing::Test {
         scene["objects"].push_back({{"name", "TestRig"}, {"components", {{{"type", "ScriptedAim"}}}}});
         std::ofstream(dir / "game.json") << scene.dump(1);
     }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
     std::string path(const std::string& name) { return (dir / name).string(); }
 
     json play(const std::string& script, double seconds) {
