@@ -9,6 +9,7 @@
 #include "game/enemies/enemy_overlay.h"
 #include "game/enemies/enemy_patrol.h"
 #include "game/enemies/enemy_vision.h"
+#include "game/enemies/patrolling_enemy.h"
 #include "game/enemies/self_destruct.h"
 #include "game/enemies/suspense.h"
 
@@ -22,5 +23,8 @@ void registerEnemiesComponents() {
     nh::registerComponent<CharacterFootstepAudio>();
     nh::registerComponent<suspense>();
     nh::registerComponent<SelfDestruct>();
+    nh::registerComponent<Enemy>();
+    nh::registerComponent<PlayerLocationWatchDog>();
+    nh::registerComponent<lazerAlarm>();
     Sightline::installEnemyOverlay();
 }
