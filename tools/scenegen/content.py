@@ -45,5 +45,9 @@ def main_controls():
     return _gather("main_controls", [])
 
 
+def scene_components():
+    return _gather("scene_components", [])
+
+
 def player_fields():
     return _gather("player_fields", {})

@@ -2,6 +2,7 @@
 
 #include "core/describe.h"
 #include "game/enemies/character_footstep_audio.h"
+#include "game/enemies/clown.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_demo.h"
 #include "game/enemies/enemy_follow.h"
@@ -26,5 +27,9 @@ void registerEnemiesComponents() {
     nh::registerComponent<Enemy>();
     nh::registerComponent<PlayerLocationWatchDog>();
     nh::registerComponent<lazerAlarm>();
+    nh::registerComponent<Clown>();
+    nh::registerComponent<GameLogic>();
+    nh::registerComponent<Trap>();
+    nh::registerComponent<slowDownClownIntro>();
     Sightline::installEnemyOverlay();
 }
