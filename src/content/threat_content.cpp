@@ -89,26 +89,6 @@ Samples clownStep(const SoundSynth& s, int n) {
     return finish(s, std::move(x), 0.7f);
 }
 
-// Rain on the roof and the garden: a wash of noise with drops pattering through it. Loops: the
-// ends meet in the same noise.
-Samples rainLoop(const SoundSynth& s) {
-    const double length = 6;
-    Samples x = s.filteredNoise(length, 2200, 0.6, Adsr{0, 0, 1, 0}, 1, 701);
-    s.lowPass(x, 5000);
-    Samples low = s.filteredNoise(length, 400, 0.8, Adsr{0, 0, 1, 0}, 1, 709);
-    s.mix(x, low, 0, 0.5f);
-    NoiseSource drops(713);
-    for (int i = 0; i < 90; ++i) {
-        const double at = (0.5 + 0.5 * drops.next()) * (length - 0.05);
-        s.mix(x,
-              s.filteredNoise(0.02, 3000 + 1500 * drops.next(), 3, Adsr{0.001, 0.019, 0, 0}, 1,
-                              800 + uint32_t(i)),
-              at, 0.25f);
-    }
-    normalize(x, 0.6f);
-    return x;
-}
-
 struct Recipe {
     const char* name;
     Samples (*make)(const SoundSynth&);
@@ -118,7 +98,6 @@ const Recipe kSounds[] = {
     {"enemyScream", scream},
     {"clownLaugh", laugh},
     {"laserAlarm", alarm},
-    {"rainLoop", rainLoop},
     {"enemyWalk1", [](const SoundSynth& s) { return bootStep(s, 0, false); }},
     {"enemyWalk2", [](const SoundSynth& s) { return bootStep(s, 1, false); }},
     {"enemyRun1", [](const SoundSynth& s) { return bootStep(s, 0, true); }},
