@@ -1,7 +1,17 @@
 #include "game/props/props_components.h"
 
+#include "game/props/atmosphere.h"
+#include "game/props/household.h"
 #include "game/props/platform_mover.h"
 
 void registerPropsComponents() {
     nh::registerComponent<PlatformMover>();
+    nh::registerComponent<LightSwitch>();
+    nh::registerComponent<Blinds>();
+    nh::registerComponent<Clock>();
+    nh::registerComponent<Pendulum>();
+    nh::registerComponent<Rain>();
+    nh::registerComponent<StreetLight>();
+    nh::registerComponent<FlickeringLight>();
+    nh::registerComponent<Grain>();
 }
