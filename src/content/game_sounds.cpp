@@ -549,6 +549,63 @@ Samples gameOver(const SoundSynth& s) {
     return finish(s, std::move(x), 0.85f);
 }
 
+// ---------------------------------------------------------------- the night and the house
+
+// A far crack, then the long low roll that tumbles away.
+Samples thunder(const SoundSynth& s) {
+    Samples x = s.filteredNoise(0.35, 900, 0.8, Adsr{0.002, 0.3, 0, 0.05}, 0.7f, 401);
+    Samples roll = s.noise(5.5, Adsr{0.15, 0.8, 0.6, 3.5}, 1, 402);
+    s.lowPass(roll, 160);
+    s.lowPass(roll, 160);
+    NoiseSource wobble(403);
+    double g = 1, target = 1;
+    const size_t step = s.frames(0.12);
+    for (size_t i = 0; i < roll.size(); ++i) {
+        if (i % step == 0) target = 0.45 + 0.55 * std::abs(wobble.next());
+        g += (target - g) * 0.0008;
+        roll[i] *= float(g);
+    }
+    s.mix(x, roll, 0.05);
+    return finish(s, std::move(x), 0.9f);
+}
+
+// Steady rain: hiss with patters on top. The loop fades in and out at its ends under the same
+// noise, so the join is a soft dip rather than a click.
+Samples rainLoop(const SoundSynth& s) {
+    const double length = 4.0;
+    Samples x = s.filteredNoise(length, 2500, 0.5, Adsr{0.05, 0, 1, 0.05}, 0.35f, 404);
+    NoiseSource drops(405);
+    for (int i = 0; i < 160; ++i) {
+        const double at = (0.5 + 0.5 * drops.next()) * (length - 0.05);
+        Samples d = s.filteredNoise(0.02, 3000 + 2500 * std::abs(drops.next()), 4, Adsr{0.001, 0.018, 0, 0},
+                                    0.4f, uint32_t(406 + i));
+        s.mix(x, d, std::max(0.0, at), 0.3f + 0.4f * float(std::abs(drops.next())));
+    }
+    normalize(x, 0.5f);
+    return x;
+}
+
+// The wall clock: a small dry wooden tick.
+Samples clockTick(const SoundSynth& s) {
+    Samples x = s.filteredNoise(0.012, 3200, 3, Adsr{0.0005, 0.011, 0, 0}, 0.8f, 407);
+    s.mix(x, s.strike(1800, {{1, 1, 0.006}, {2.7, 0.4, 0.003}}, 0.03, 0.4f), 0);
+    s.mix(x, s.silence(0.1), 0);
+    return finish(s, std::move(x), 0.5f);
+}
+
+// The fan's hum: the motor's mains buzz and the air, looped on whole cycles.
+Samples fanHum(const SoundSynth& s) {
+    const double length = 2.0;
+    Samples x = s.silence(length);
+    for (int h = 1; h <= 4; ++h)
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] += float(0.3 / h * std::sin(2 * kPi * 50 * h * double(i) / s.sampleRate()));
+    Samples air = s.filteredNoise(length, 600, 0.7, Adsr{0.05, 0, 1, 0.05}, 0.3f, 408);
+    s.mix(x, air, 0);
+    normalize(x, 0.4f);
+    return x;
+}
+
 struct Recipe {
     const char* name;
     int rate;
@@ -600,6 +657,10 @@ const Recipe kRecipes[] = {
     {"doorBell", kLow, doorBell},
     {"takeItem", kLow, takeItem},
     {"gameOver", kLow, gameOver},
+    {"thunder", kLow, thunder},
+    {"rainLoop", kLow, rainLoop},
+    {"clockTick", kHigh, clockTick},
+    {"fanHum", kLow, fanHum},
 };
 
 } // namespace

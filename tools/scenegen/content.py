@@ -7,7 +7,7 @@ controls that blocking hides (main_controls()), and fields of PlayerControl (pla
 
 import importlib
 
-MODULES = ["menu", "openables", "items", "flow", "enemies"]
+MODULES = ["menu", "openables", "items", "flow", "enemies", "props"]
 
 
 def _modules():
