@@ -96,6 +96,13 @@ const Surface kSurfaces[] = {
     {"Smoke", {0.08f, 0.07f, 0.06f, 0.7f}, nullptr, {1, 1}, Blend::Alpha},
     {"DoorPaint", {0.85f, 0.82f, 0.78f, 1}, "Wood", {1, 2}},
     {"DoorSmear", {0.45f, 0.02f, 0.02f, 1}},
+    // The puzzle devices: their indicator lights glow, unlit, so they are found in the dark.
+    {"DeviceLightRed", {1, 0.12f, 0.08f, 1}, nullptr, {1, 1}, Blend::Opaque, false},
+    {"DeviceLightGreen", {0.2f, 1, 0.3f, 1}, nullptr, {1, 1}, Blend::Opaque, false},
+    {"DevicePanel", {0.22f, 0.3f, 0.24f, 1}},
+    {"FuelRed", {0.6f, 0.1f, 0.06f, 1}},
+    {"Steam", {1, 1, 1, 0.15f}, nullptr, {1, 1}, Blend::Alpha, false},
+    {"TapWater", {0.7f, 0.85f, 1, 0.75f}, nullptr, {1, 1}, Blend::Alpha, false},
 };
 
 // The house's pieces are static and sized by scale: their textures repeat per metre of surface

@@ -1,5 +1,6 @@
 #include "content/registry.h"
 
+#include "content/device_sounds.h"
 #include "content/enemy_content.h"
 #include "content/front_end_assets.h"
 #include "content/game_materials.h"
@@ -18,6 +19,7 @@
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
 #include "game/audio/sound_components.h"
+#include "game/devices/devices_components.h"
 #include "game/enemies/enemies_components.h"
 #include "game/flow/flow_components.h"
 #include "game/openables/openables_components.h"
@@ -44,6 +46,7 @@ void registerAllComponents() {
     registerPhysicsComponents();
     registerNavComponents();
     registerGameSounds();
+    registerDeviceSounds();
     registerNarration();
     registerFlowComponents();
     registerSoundComponents();
@@ -52,6 +55,7 @@ void registerAllComponents() {
     registerEnemyContent();
     registerOpenablesComponents();
     registerPropsComponents();
+    registerDevicesComponents();
 }
 
 } // namespace nh::content

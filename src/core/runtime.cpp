@@ -25,6 +25,7 @@ Runtime::Runtime() {
 
 Runtime::~Runtime() {
     // Tear down while the services still exist, so components can leave them cleanly.
+    tearingDown_ = true;
     destroyNow(std::vector<GameObject*>(roots_));
     for (auto& s : routines_)
         if (s->handle && !s->running) {
@@ -527,7 +528,9 @@ bool Runtime::loadSceneNow(int index) {
     std::vector<GameObject*> doomed;
     for (auto* r : roots_)
         if (!r->survives_) doomed.push_back(r);
+    tearingDown_ = true;
     destroyNow(doomed);
+    tearingDown_ = false;
     // Calls of what survives the load wait on; the rest went with their objects.
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& p) { return !p.target; }),
                    invokes_.end());

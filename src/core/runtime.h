@@ -94,6 +94,9 @@ public:
     int sceneIndex() const { return sceneIndex_; }
     void setSceneIndex(int index) { sceneIndex_ = index; }
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
+    // While the scene's objects go with a scene load or the runtime's end: what reacts to its
+    // own destruction in play must not react then.
+    bool tearingDown() const { return tearingDown_; }
 
     // ---- services
     template <class S> S* service() const;
@@ -175,6 +178,7 @@ private:
     unsigned long long frame_ = 0;
     bool inFixed_ = false;
     bool quitRequested_ = false;
+    bool tearingDown_ = false;
     Runtime* previous_ = nullptr;
 };
 

@@ -116,15 +116,15 @@ TEST_F(GirlsSceneTest, EveryGirlWalksHerRouteOnTheNavigationMesh) {
 }
 
 TEST_F(GirlsSceneTest, TheGardenGirlSeesChasesAndKillsAPlayerWhoComesTooClose) {
-    // Up the west side of the garden, behind the house, into the way of the girl on the garden
-    // path as she turns at its west end, and stand there.
-    std::string script = "at 0.5 joystick 0.06 1\nat 9.0 joystick 0 0\n";
-    for (int s = 1; s <= 34; ++s) script += dumpAt(s * 0.5, "k" + std::to_string(s) + ".json");
-    play(script, 17.2, 4);
+    // Up the west side of the garden, behind the house, then across into the way of the girl on
+    // the garden path as she walks its last leg north, and stand there.
+    std::string script = "at 0.5 joystick 0.06 1\nat 12.0 joystick 1 0\nat 13.5 joystick 0 0\n";
+    for (int s = 1; s <= 40; ++s) script += dumpAt(s * 0.5, "k" + std::to_string(s) + ".json");
+    play(script, 20.2, 4);
     const std::string guard = "/Enemies/Girl5";
     double alertAt = -1, chaseAt = -1, touchAt = -1, patrolAt = -1;
     bool dead = false;
-    for (int s = 1; s <= 34; ++s) {
+    for (int s = 1; s <= 40; ++s) {
         json dump = read("k" + std::to_string(s) + ".json");
         dead = dead || fields(dump, "/Player", "PlayerControl")["dead"];
         const double t = s * 0.5;
@@ -150,7 +150,7 @@ TEST_F(GirlsSceneTest, TheGardenGirlSeesChasesAndKillsAPlayerWhoComesTooClose) {
     // The kill cost a life.
     EXPECT_TRUE(dead);
     // No other girl took part.
-    json end = read("k34.json");
+    json end = read("k40.json");
     for (int i : {1, 2, 3, 4})
         EXPECT_NE(fields(end, "/Enemies/Girl" + std::to_string(i), "Sightline::EnemyLOS")["state"], 10) << i;
 }

@@ -7,7 +7,7 @@ controls that blocking hides (main_controls()), and fields of PlayerControl (pla
 
 import importlib
 
-MODULES = ["menu", "openables", "items", "flow", "enemies", "props"]
+MODULES = ["menu", "openables", "items", "flow", "enemies", "devices", "props"]
 
 
 def _modules():

@@ -1,0 +1,117 @@
+#include "content/device_sounds.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "content/sound_synth.h"
+#include "core/asset.h"
+
+namespace nh::content {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr int kRate = 22050;
+
+Samples finish(const SoundSynth& s, Samples x, float peak) {
+    s.applyEnvelope(x, Adsr{0.001, 0, 1, 0.004});
+    normalize(x, peak);
+    return x;
+}
+
+// A two-stroke engine at idle: 50 Hz firing with its harmonics and a rattle, whole cycles in the
+// loop so it joins itself.
+Samples generatorHum(const SoundSynth& s) {
+    const double length = 2.0;
+    Samples x = s.silence(length);
+    for (int h = 1; h <= 8; ++h) {
+        const double g = 1.0 / h;
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] += float(g * std::sin(2 * kPi * 50.0 * h * double(i) / s.sampleRate()));
+    }
+    Samples rattle = s.noise(length, Adsr{0, 0, 1, 0}, 0.25f, 7);
+    s.lowPass(rattle, 900);
+    s.applyGain(rattle, [](double t) { return 0.6 + 0.4 * std::sin(2 * kPi * 25 * t); });
+    s.mix(x, rattle, 0);
+    normalize(x, 0.6f);
+    return x;
+}
+
+// The breaker thrown: a clunk, then the mains coming up as a rising hum.
+Samples fuseBoxPowerUp(const SoundSynth& s) {
+    Samples clunk = s.noise(0.05, Adsr{0.001, 0.04, 0, 0}, 1, 3);
+    s.lowPass(clunk, 1500);
+    Samples hum = s.sweep(Wave::Saw, 30, 100, 1.2, Adsr{0.2, 0, 1, 0.4}, 0.4f);
+    s.lowPass(hum, 600);
+    Samples x = s.silence(1.4);
+    s.mix(x, clunk, 0);
+    s.mix(x, hum, 0.05);
+    return finish(s, std::move(x), 0.8f);
+}
+
+// Water rushing down and a gurgle of bubbles under it.
+Samples flush(const SoundSynth& s) {
+    Samples rush = s.noise(2.6, Adsr{0.05, 0.4, 0.7, 1.2}, 1, 11);
+    s.lowPass(rush, 1400);
+    Samples x = s.silence(2.8);
+    s.mix(x, rush, 0);
+    for (int k = 0; k < 9; ++k) {
+        Samples b = s.sweep(Wave::Sine, 220 + 37 * k, 520 + 41 * k, 0.07, Adsr{0.004, 0, 1, 0.03}, 0.5f);
+        s.mix(x, b, 0.6 + 0.19 * k);
+    }
+    return finish(s, std::move(x), 0.8f);
+}
+
+// The lever against an empty cistern: a hollow click.
+Samples toiletDry(const SoundSynth& s) {
+    Samples x = s.noise(0.03, Adsr{0.001, 0.025, 0, 0}, 1, 5);
+    s.bandPass(x, 900, 2);
+    s.mix(x, s.tone(Wave::Sine, 180, 0.12, Adsr{0.001, 0.1, 0, 0.01}, 0.4f), 0);
+    return finish(s, std::move(x), 0.6f);
+}
+
+// The pump's pipes filling: a gurgle that rises as the water comes.
+Samples valveGurgle(const SoundSynth& s) {
+    Samples x = s.noise(2.0, Adsr{0.3, 0, 1, 0.5}, 0.4f, 9);
+    s.lowPass(x, 500);
+    for (int k = 0; k < 14; ++k) {
+        Samples b = s.sweep(Wave::Sine, 120 + 20 * k, 300 + 30 * k, 0.09, Adsr{0.005, 0, 1, 0.04}, 0.6f);
+        s.mix(x, b, 0.1 + 0.13 * k);
+    }
+    return finish(s, std::move(x), 0.7f);
+}
+
+// Running water from a tap, looped.
+Samples tapWater(const SoundSynth& s) {
+    Samples x = s.noise(2.0, Adsr{0, 0, 1, 0}, 1, 13);
+    s.highPass(x, 600);
+    s.lowPass(x, 5000);
+    s.applyGain(x, [](double t) { return 0.85 + 0.15 * std::sin(2 * kPi * 3 * t); });
+    normalize(x, 0.4f);
+    return x;
+}
+
+struct Recipe {
+    const char* name;
+    Samples (*make)(const SoundSynth&);
+};
+
+const Recipe kRecipes[] = {
+    {"generatorHum", generatorHum}, {"fuseBoxPowerUp", fuseBoxPowerUp}, {"flush", flush},
+    {"toiletDry", toiletDry},       {"valveGurgle", valveGurgle},       {"tapWater", tapWater},
+};
+
+} // namespace
+
+std::vector<std::shared_ptr<AudioClip>> makeDeviceSounds() {
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    const SoundSynth synth(kRate);
+    for (const Recipe& r : kRecipes) clips.push_back(synth.clip(r.name, r.make(synth)));
+    return clips;
+}
+
+void registerDeviceSounds() {
+    for (auto& clip : makeDeviceSounds()) AssetRegistry::instance().add(clip);
+}
+
+} // namespace nh::content

@@ -1,0 +1,19 @@
+#include "game/devices/devices_components.h"
+
+#include "core/describe.h"
+#include "game/devices/medicine.h"
+#include "game/devices/power.h"
+#include "game/devices/toilet.h"
+#include "game/devices/water.h"
+
+void registerDevicesComponents() {
+    nh::registerComponent<FuseController>();
+    nh::registerComponent<ElecGenerator>();
+    nh::registerComponent<FuellBarrel>();
+    nh::registerComponent<InventoryController_Fuse>();
+    nh::registerComponent<Valve>();
+    nh::registerComponent<Faucet>();
+    nh::registerComponent<Toilet>();
+    nh::registerComponent<TrashCanLid>();
+    nh::registerComponent<OldJarPill>();
+}

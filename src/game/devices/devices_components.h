@@ -1,0 +1,3 @@
+#pragma once
+// Registers the puzzle devices' components.
+void registerDevicesComponents();

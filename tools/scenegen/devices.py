@@ -1,0 +1,165 @@
+"""The puzzle devices on the house's spots: the fuse box and the generator in the garage, the fuel
+barrel in the basement, the pump's valve in the garden shed, the taps in the kitchen and the
+bathroom, the trash can, and the old jar of pills in the bathroom cabinet.
+
+Each device is a box that reads at a glance, with a glowing light so it is found at night, and
+is operated by a press on its button (an Interact of kind Button).
+"""
+
+from .common import box_collider, group, renderer, vec
+from .markers import marker
+
+
+def part(name, mesh, material, at, size, rot=(0, 0, 0), solid=False, **extra):
+    o = {"name": name, "position": vec(*at), "scale": vec(*size), "components": [renderer(mesh, material)]}
+    if any(rot):
+        o["rotation"] = vec(*rot)
+    if solid:
+        o["components"].append(box_collider())
+    o.update(extra)
+    return o
+
+
+def source(clip=None, loop=False, volume=1.0, max_distance=14):
+    fields = {"playOnAwake": False, "spatialBlend": 1, "minDistance": 1.2, "maxDistance": max_distance,
+              "volume": volume}
+    if clip:
+        fields["clip"] = clip
+    if loop:
+        fields["loop"] = True
+    return {"type": "AudioSource", "fields": fields}
+
+
+def button(open_sound="buttonPress"):
+    return {"type": "Interact", "fields": {"type": "Button", "openSound": open_sound}}
+
+
+def glow(name, at, color, intensity=0.5, rng=2.5):
+    return {"name": name, "position": vec(*at), "components": [
+        {"type": "Light", "fields": {"type": "Point", "color": list(color) + [1], "intensity": intensity, "range": rng}}]}
+
+
+def fuse_box():
+    """On the garage's west wall, facing east: four slots, each with its fuse and its light."""
+    x, y, z = marker("fuseBox")
+    slots, fields = [], {"greenButton": "DeviceLightGreen"}
+    for i in range(1, 5):
+        dz = -0.21 + 0.14 * (i - 1)
+        slots.append(part(f"Fuse{i}", "Cylinder", "FuseCeramic", (0.1, 0.02, dz), (0.05, 0.06, 0.05), active=False))
+        slots.append(part(f"Light{i}", "Sphere", "DeviceLightRed", (0.1, 0.16, dz), (0.035, 0.035, 0.035)))
+        fields[f"fuseObject{i}"] = f"/Devices/Garage/FuseBox/Fuse{i}"
+        fields[f"light{i}"] = f"/Devices/Garage/FuseBox/Light{i}"
+    return {"name": "FuseBox", "tag": "Interact", "position": vec(x + 0.08, y, z),
+            "components": [box_collider((0.16, 0.5, 0.62)), source("fuseBoxPowerUp"), button(),
+                           {"type": "FuseController", "fields": fields}],
+            "children": [part("Case", "Cube", "DevicePanel", (0, 0, 0), (0.14, 0.5, 0.6)),
+                         part("Lever", "Cube", "Metal", (0.09, -0.16, 0.24), (0.04, 0.14, 0.03), rot=(20, 0, 0)),
+                         glow("Glow", (0.4, 0.1, 0), (1, 0.3, 0.2))] + slots}
+
+
+def world_gauge(name, width=120):
+    """The generator's fill read-out: a text and a bar on a small canvas in the world."""
+    return {"name": name, "position": vec(0, 0.75, -0.31), "rotation": vec(0, 180, 0), "scale": vec(0.004, 0.004, 0.004),
+            "components": [{"type": "RectTransform", "fields": {"sizeDelta": vec(width, 70)}},
+                           {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}}],
+            "children": [
+                {"name": "FillText", "position": vec(0, 14, 0), "components": [
+                    {"type": "RectTransform", "fields": {"sizeDelta": vec(width, 36)}},
+                    {"type": "Text", "fields": {"text": "0", "fontSize": 30, "color": vec(1, 0.8, 0.3, 1),
+                                                "alignment": "MiddleCenter"}}]},
+                {"name": "BarBack", "position": vec(0, -20, 0), "components": [
+                    {"type": "RectTransform", "fields": {"sizeDelta": vec(width - 10, 16)}},
+                    {"type": "Image", "fields": {"color": vec(0.1, 0.1, 0.1, 1), "raycastTarget": False}}]},
+                {"name": "FillBar", "position": vec(0, -20, -0.5), "components": [
+                    {"type": "RectTransform", "fields": {"sizeDelta": vec(width - 14, 12)}},
+                    {"type": "Image", "fields": {"color": vec(0.9, 0.55, 0.1, 1), "fillAmount": 0,
+                                                 "raycastTarget": False}}]},
+            ]}
+
+
+def generator():
+    x, y, z = marker("generator")
+    path = "/Devices/Garage/Generator"
+    return {"name": "Generator", "tag": "Interact", "position": vec(x, y, z),
+            "components": [box_collider((0.9, 0.7, 0.6), (0, 0.35, 0)), source("generatorHum", loop=True, volume=0.8),
+                           button(),
+                           {"type": "ElecGenerator", "fields": {
+                               "fillText": f"{path}/Gauge/FillText", "fillImage": f"{path}/Gauge/FillBar",
+                               "stateLight": f"{path}/StateLight", "greenButton": "DeviceLightGreen"}}],
+            "children": [part("Frame", "Cube", "SteelDark", (0, 0.3, 0), (0.9, 0.5, 0.6), solid=False),
+                         part("Tank", "Cube", "FuelRed", (0, 0.62, 0), (0.7, 0.18, 0.5)),
+                         part("Cap", "Cylinder", "Metal", (0.2, 0.73, 0.1), (0.08, 0.04, 0.08)),
+                         part("Exhaust", "Cylinder", "Metal", (-0.4, 0.5, 0.2), (0.06, 0.3, 0.06)),
+                         part("StateLight", "Sphere", "DeviceLightRed", (0.3, 0.45, -0.31), (0.05, 0.05, 0.05)),
+                         glow("Glow", (0, 1.1, -0.6), (1, 0.4, 0.2), 0.6, 3),
+                         world_gauge("Gauge")]}
+
+
+def fuel_barrel():
+    x, y, z = marker("fuelBarrel")
+    return {"name": "FuelBarrel", "tag": "Interact", "position": vec(x, y, z),
+            "components": [box_collider((0.6, 0.9, 0.6), (0, 0.45, 0)), source(), button(),
+                           {"type": "FuellBarrel"}],
+            "children": [part("Drum", "Cylinder", "FuelRed", (0, 0.45, 0), (0.58, 0.45, 0.58)),
+                         part("Tap", "Cube", "Metal", (0, 0.25, -0.32), (0.08, 0.06, 0.08)),
+                         glow("Glow", (0, 1.2, -0.5), (1, 0.5, 0.25), 0.4, 2.5)]}
+
+
+def valve():
+    """The pump's wheel on the shed's wall, with the steam that rises once the pump runs."""
+    x, y, z = marker("waterValve")
+    return group("Pump", [
+        {"name": "Valve", "tag": "Interact", "position": vec(0, 0, 0), "rotation": vec(0, 0, 90),
+         "components": [box_collider((0.1, 0.4, 0.4)), source("valveGurgle"), button(),
+                        {"type": "Valve"}],
+         "children": [part("Wheel", "Cylinder", "DeviceLightRed", (0, 0, 0), (0.36, 0.03, 0.36)),
+                      part("Spoke", "Cube", "Metal", (0, 0.03, 0), (0.34, 0.02, 0.04))]},
+        part("Pipe", "Cylinder", "Metal", (-0.15, -0.6, 0), (0.1, 0.6, 0.1)),
+        part("Steam", "Sphere", "Steam", (-0.2, 0.6, 0), (0.15, 0.15, 0.15), active=False),
+        glow("Glow", (-0.6, 0.5, 0), (0.9, 0.6, 0.3), 0.5, 3),
+    ], position=vec(x, y, z))
+
+
+def tap(name, at, facing_y):
+    """A tap handle with its water under the spout."""
+    return group(name, [
+        part("Spout", "Cylinder", "Metal", (0, 0.05, 0.08), (0.04, 0.12, 0.04), rot=(90, 0, 0)),
+        {"name": "Handle", "tag": "Interact", "position": vec(0, 0.12, 0),
+         "components": [box_collider((0.12, 0.06, 0.12)), source("tapWater", loop=False), button(),
+                        {"type": "Faucet"}],
+         "children": [part("Knob", "Cube", "DeviceLightRed", (0, 0, 0), (0.1, 0.03, 0.03))]},
+        # The stream lies along the effect's own z, which the flicker scales and turns about.
+        {"name": "Water", "active": False, "position": vec(0, -0.15, 0.14), "rotation": vec(90, 0, 0),
+         "children": [part("Stream", "Cylinder", "TapWater", (0, 0, 0), (0.04, 0.15, 0.04), rot=(90, 0, 0))]},
+    ], position=vec(*at), rotation=vec(0, facing_y, 0))
+
+
+def trash_can():
+    x, y, z = marker("trashCan")
+    return group("TrashCan", [
+        part("Bin", "Cylinder", "SteelDark", (0, 0.3, 0), (0.35, 0.3, 0.35), solid=True),
+        {"name": "Lid", "tag": "Interact", "position": vec(0, 0.62, 0),
+         "components": [box_collider((0.38, 0.04, 0.38)), button(), {"type": "TrashCanLid"}],
+         "children": [part("Top", "Cylinder", "Metal", (0, 0, 0), (0.37, 0.02, 0.37))]},
+    ], position=vec(x, y, z))
+
+
+def old_jar():
+    """The expired pills on the bathroom cabinet's shelf: pressed, they go in the bin."""
+    x, y, z = marker("oldJar")
+    return {"name": "OldJar", "tag": "Interact", "position": vec(x, y + 0.07, z),
+            "components": [box_collider((0.1, 0.14, 0.1)), button(), {"type": "TrashCanLid", "fields": {"isOldJar": True}},
+                           {"type": "OldJarPill"}],
+            "children": [part("Jar", "Cylinder", "ItemGlass", (0, 0, 0), (0.09, 0.06, 0.09)),
+                         part("Cap", "Cylinder", "ItemRed", (0, 0.07, 0), (0.095, 0.015, 0.095)),
+                         glow("Glow", (0.25, 0.1, 0), (0.7, 0.8, 1), 0.25, 1.2)]}
+
+
+def objects():
+    return [group("Devices", [
+        group("Garage", [fuse_box(), generator()]),
+        group("Basement", [fuel_barrel()]),
+        group("Garden", [valve()]),
+        group("Kitchen", [tap("KitchenTap", marker("kitchenTap"), 180), trash_can()]),
+        group("Bathroom", [tap("BathroomTap", marker("bathroomTap"), 0), old_jar()]),
+    ])]
