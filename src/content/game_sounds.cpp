@@ -606,6 +606,59 @@ Samples fanHum(const SoundSynth& s) {
     return x;
 }
 
+// A music box: a slow minor lullaby of plucked high tines, looped on its last note's tail.
+Samples musicBoxTune(const SoundSynth& s) {
+    const double beat = 0.42;
+    const double notes[] = {1318.5, 1174.7, 1046.5, 987.8,  1046.5, 880.0, 0,     880.0,
+                            987.8,  1046.5, 1174.7, 1046.5, 987.8,  830.6, 880.0, 0};
+    Samples x = s.silence(beat * double(std::size(notes)));
+    for (size_t i = 0; i < std::size(notes); ++i) {
+        if (notes[i] <= 0) continue;
+        Samples tine = s.strike(notes[i], {{1, 1, 0.5}, {3.0, 0.25, 0.08}, {5.4, 0.1, 0.03}}, 1.2, 0.6f);
+        s.mix(x, tine, double(i) * beat);
+    }
+    x.resize(s.frames(beat * double(std::size(notes))));
+    s.applyEnvelope(x, Adsr{0.002, 0, 1, 0.05});
+    normalize(x, 0.55f);
+    return x;
+}
+
+// An old record: a thin waltz through a narrow band, under crackle and hiss.
+Samples gramophoneTune(const SoundSynth& s) {
+    const double beat = 0.38;
+    const double notes[] = {392.0, 0, 466.2, 440.0, 392.0, 0, 349.2, 311.1,
+                            293.7, 0, 311.1, 349.2, 392.0, 0, 0};
+    Samples x = s.silence(beat * double(std::size(notes)));
+    for (size_t i = 0; i < std::size(notes); ++i) {
+        if (notes[i] <= 0) continue;
+        Samples n =
+            s.chord(Wave::Saw, {notes[i], notes[i] * 0.5}, beat * 1.6, Adsr{0.01, 0.2, 0.5, 0.2}, 0.6f);
+        s.mix(x, n, double(i) * beat);
+    }
+    x.resize(s.frames(beat * double(std::size(notes))));
+    s.bandPass(x, 900, 0.7);
+    Samples hiss =
+        s.filteredNoise(double(x.size()) / s.sampleRate(), 4000, 0.6, Adsr{0.02, 0, 1, 0.02}, 0.05f, 411);
+    s.mix(x, hiss, 0);
+    NoiseSource pops(412);
+    for (int i = 0; i < 90; ++i) {
+        const double at = (0.5 + 0.5 * pops.next()) * (double(x.size()) / s.sampleRate() - 0.01);
+        Samples pop = s.noise(0.003, Adsr{0.0002, 0.0028, 0, 0}, 0.3f + 0.3f * std::abs(pops.next()),
+                              uint32_t(413 + i));
+        s.mix(x, pop, std::max(0.0, at));
+    }
+    s.applyEnvelope(x, Adsr{0.02, 0, 1, 0.05});
+    normalize(x, 0.5f);
+    return x;
+}
+
+// Gas from the hob: a steady soft hiss.
+Samples gasHiss(const SoundSynth& s) {
+    Samples x = s.filteredNoise(2.0, 5000, 0.5, Adsr{0.05, 0, 1, 0.05}, 0.3f, 414);
+    normalize(x, 0.3f);
+    return x;
+}
+
 struct Recipe {
     const char* name;
     int rate;
@@ -661,6 +714,9 @@ const Recipe kRecipes[] = {
     {"rainLoop", kLow, rainLoop},
     {"clockTick", kHigh, clockTick},
     {"fanHum", kLow, fanHum},
+    {"musicBoxTune", kHigh, musicBoxTune},
+    {"gramophoneTune", kLow, gramophoneTune},
+    {"gasHiss", kLow, gasHiss},
 };
 
 } // namespace

@@ -136,6 +136,111 @@ def flickering_glows():
         for n, at in spots]
 
 
+def _pushable(name, at, size, extra, children, sound="buttonPress", source=None, rotation_=None):
+    """A fixture the player uses: its box for the aim, a Button that forwards the press to it."""
+    o = {"name": name, "tag": "Interact", "position": vec(*at),
+         "components": [box_collider(size), source or _source(), _button(sound)] + extra, "children": children}
+    if rotation_ is not None:
+        o["rotation"] = vec(*rotation_)
+    return o
+
+
+def ceiling_fan():
+    blades = [_look(f"Blade{i + 1}", (0, 0, 0), (1.1, 0.01, 0.14), material="DarkWood", rotation_=(0, 0, 0))
+              for i in range(1)] + [_look("Blade2", (0, 0, 0), (0.14, 0.01, 1.1), material="DarkWood")]
+    # Its z axis points down, so the blades turn in the ceiling's plane.
+    return _pushable("CeilingFan", marker("ceilingFan"), (0.3, 0.3, 0.3),
+                     [{"type": "CeilingFan", "fields": {"blades": "/Props/CeilingFan/Blades", "setting": 1,
+                                                        "bladeSound": "/Props/CeilingFan"}}],
+                     [_look("Motor", (0, 0.08, 0), (0.22, 0.14, 0.22), "Cylinder", "Brass"),
+                      {"name": "Blades", "position": vec(0, 0, 0), "rotation": vec(90, 0, 0), "children": [
+                          dict(b, rotation=vec(-90, 0, 0)) for b in blades]},
+                      _look("Cord", (0.1, -0.25, 0), (0.008, 0.4, 0.008), material="Linen")],
+                     source=_source("fanHum", loop=True, play=True, volume=0.0, distance=8))
+
+
+def globe():
+    at = marker("globe")
+    return {"name": "GlobeStand", "position": vec(*at), "children": [
+        _look("Foot", (0, 0.45, 0), (0.06, 0.9, 0.06), "Cylinder", "Brass"),
+        # Tilted like the earth; it spins about its own z.
+        _pushable("Globe", (0, 1.1, 0), (0.4, 0.4, 0.4), [{"type": "Globe"}],
+                  [_look("Earth", (0, 0, 0), (0.4, 0.4, 0.4), "Sphere", "ToyPaint")], rotation_=(-66.5, 0, 0))]}
+
+
+def gramophone():
+    at = marker("gramophone")
+    crank = _pushable("Crank", (0, 0, 0.12), (0.05, 0.05, 0.2), [{"type": "GramophoneHandle"}],
+                      [_look("Handle", (0, 0, 0.1), (0.03, 0.03, 0.08), material="DarkWood")], "drawerOpen")
+    return {"name": "Gramophone", "position": vec(at[0], at[1] + 0.8, at[2]),
+            "components": [_source("gramophoneTune", loop=True, play=True, volume=0.0, distance=14),
+                           {"type": "Gramophone"}],
+            "children": [
+                _look("Cabinet", (0, -0.4, 0), (0.5, 0.8, 0.5), material="DarkWood"),
+                {"name": "Record", "position": vec(0, 0.03, 0), "rotation": vec(90, 0, 0), "children": [
+                    _look("Disc", (0, 0, 0), (0.34, 0.01, 0.34), "Cylinder", "SteelDark", rotation_=(90, 0, 0))]},
+                {"name": "Top", "position": vec(0.15, 0.2, -0.1), "children": [
+                    _look("Horn", (0, 0.15, 0), (0.28, 0.3, 0.28), "Cylinder", "Brass")]},
+                {"name": "Arm", "position": vec(0.26, -0.2, 0), "rotation": vec(0, 90, 0), "children": [crank]},
+            ]}
+
+
+def oven_knob():
+    x, y, z = marker("oven")
+    return _pushable("OvenKnob", (x - 0.36, y + 0.85, z - 0.2), (0.03, 0.06, 0.06), [{"type": "OvenKnob"}],
+                     [_look("Cap", (0, 0, 0), (0.05, 0.03, 0.05), "Cylinder", "Appliance", rotation_=(0, 0, 90)),
+                      {"name": "Sound", "components": [_source("gasHiss", loop=True, play=True, volume=0.6, distance=5)]}],
+                     rotation_=(0, -90, 0))
+
+
+def toy_mobile():
+    x, y, z = marker("toyMobile")
+    toys = [_look(f"Toy{i + 1}", (0.25 * c, -0.3, 0.25 * s_), (0.09, 0.09, 0.09), "Sphere", "ToyPaint")
+            for i, (c, s_) in enumerate(((1, 0), (0, 1), (-1, 0), (0, -1)))]
+    # Its z axis hangs down from the ceiling.
+    return _pushable("ToyMobile", (x, y - 0.2, z), (0.6, 0.6, 0.4), [{"type": "ToyMobile"}],
+                     [{"name": "Hanger", "rotation": vec(-90, 0, 0), "children": [
+                         _look("Bar", (0, -0.25, 0), (0.55, 0.01, 0.01), material="DarkWood")] + toys}],
+                     source=_source("musicBoxTune", loop=True, distance=8), rotation_=(90, 0, 0))
+
+
+def chest(name, at, lid_material, inside):
+    """A small box with a hinged lid the player lifts; what is inside watches the lid."""
+    x, y, z = at
+    w, h, d = 0.6, 0.4, 0.4
+    lid = {"name": f"{name}Lid", "tag": "Interact", "position": vec(0, 0.02, d / 2),
+           "components": [box_collider((w, 0.04, d)),
+                          {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+                          {"type": "Interact", "fields": {"type": "Horizontal", "openAngle": -105,
+                                                          "openSound": "doorOpen", "closeSound": "doorClose"}}],
+           "children": [_look("Panel", (0, 0, 0), (w, 0.04, d), material=lid_material)]}
+    walls = [_look("Bottom", (0, 0.025, 0), (w, 0.05, d), material=lid_material),
+             _look("Front", (0, h / 2, d / 2 - 0.015), (w, h, 0.03), material=lid_material),
+             _look("Back", (0, h / 2, -d / 2 + 0.015), (w, h, 0.03), material=lid_material),
+             _look("Left", (-w / 2 + 0.015, h / 2, 0), (0.03, h, d), material=lid_material),
+             _look("Right", (w / 2 - 0.015, h / 2, 0), (0.03, h, d), material=lid_material)]
+    hinge = {"name": f"{name}Hinge", "position": vec(0, h, -d / 2), "components": [_source()], "children": [lid]}
+    return {"name": name, "position": vec(x, y, z), "components": [box_collider((w, 0.05, d), (0, 0.025, 0))],
+            "children": walls + [hinge] + inside}
+
+
+def music_box():
+    lid = "/Props/MusicBoxChest/MusicBoxChestHinge/MusicBoxChestLid"
+    box = {"name": "MusicBox", "position": vec(0, 0.15, 0),
+           "components": [_source("musicBoxTune", loop=True, play=True, volume=0.0, distance=10),
+                          {"type": "MusicBox", "fields": {"interaction": lid}}],
+           "children": [_look("Drum", (0, 0, 0), (0.06, 0.14, 0.06), "Cylinder", "Brass", rotation_=(0, 0, 90))]}
+    return chest("MusicBoxChest", marker("musicBoxChest"), "DarkWood", [box])
+
+
+def balloon_box():
+    lid = "/Props/BalloonBox/BalloonBoxHinge/BalloonBoxLid"
+    balloon = {"name": "Balloon", "position": vec(0, 0.22, 0), "components": [{"type": "Balloon", "fields": {"inside": lid}}],
+               "children": [_look("Skin", (0, 0, 0), (0.3, 0.36, 0.3), "Sphere", "ItemRed"),
+                            _look("String", (0, -0.35, 0), (0.005, 0.5, 0.005), material="Linen")]}
+    return chest("BalloonBox", marker("balloonBox"), "ShedWood", [balloon])
+
+
 def sound_bank():
     """The named sounds that scene bindings play; one bank lives across scene loads."""
     entries = [{"name": "thunder", "clip": "thunder", "volume": 1.0},
@@ -157,4 +262,11 @@ def objects():
         pendulum_clock(),
         group("Glows", flickering_glows()),
         pool_ambience(),
+        ceiling_fan(),
+        globe(),
+        gramophone(),
+        oven_knob(),
+        toy_mobile(),
+        music_box(),
+        balloon_box(),
     ]), storm(), sound_bank()]

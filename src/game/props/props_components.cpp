@@ -1,6 +1,7 @@
 #include "game/props/props_components.h"
 
 #include "game/props/atmosphere.h"
+#include "game/props/fixtures.h"
 #include "game/props/household.h"
 #include "game/props/platform_mover.h"
 
@@ -10,6 +11,15 @@ void registerPropsComponents() {
     nh::registerComponent<Blinds>();
     nh::registerComponent<Clock>();
     nh::registerComponent<Pendulum>();
+    nh::registerComponent<CeilingFan>();
+    nh::registerComponent<Globe>();
+    nh::registerComponent<Gramophone>();
+    nh::registerComponent<GramophoneHandle>();
+    nh::registerComponent<OvenKnob>();
+    nh::registerComponent<ToyMobile>();
+    nh::registerComponent<MusicBox>();
+    nh::registerComponent<Balloon>();
+    nh::registerComponent<Book>();
     nh::registerComponent<Rain>();
     nh::registerComponent<StreetLight>();
     nh::registerComponent<FlickeringLight>();
