@@ -1,9 +1,13 @@
 #include "game/props/atmosphere.h"
 
+#include <algorithm>
+
 #include "core/random.h"
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "core/time.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "game/player/functions.h"
@@ -68,4 +72,34 @@ void Grain::Update() {
     const float b = Random::range(0.0f, 1.0f);
     if (mat) mat->setTextureOffset("_MainTex", Vec2(a, b));
     delay = Random::range(0.01f, 0.1f);
+}
+
+void Raindrop::Start() {
+    if (auto* body = getComponent<Rigidbody>()) body->addForce(Vec3(0, -1, 0) * Random::range(10.0f, 50.0f));
+}
+
+void Raindrop::OnCollisionEnter(const Collision& collision) {
+    if (collision.contacts.empty()) return;
+    const Vec3 at = collision.contacts.front().point;
+    Runtime& rt = Runtime::current();
+    if (ripplePrefab && collision.gameObject() && collision.gameObject()->compareTag("Water"))
+        rt.instantiate(ripplePrefab.get(), at, Quat(1, 0, 0, 0));
+    if (splashPrefab)
+        rt.instantiate(splashPrefab.get(), at, math::angleAxis(Random::range(0.0f, 360.0f), Vec3(0, 1, 0)));
+    Destroy(gameObject());
+}
+
+void Ripple::Awake() {
+    transform().setLocalScale(Vec3(0));
+    if (auto* r = getComponent<Renderer>()) mat = r->material();
+}
+
+void Ripple::LateUpdate() {
+    if (scale >= 1) {
+        Destroy(gameObject());
+        return;
+    }
+    scale = std::clamp(scale + Time::deltaTime() * speed, 0.0f, 1.0f);
+    transform().setLocalScale(Vec3(size * scale));
+    if (mat) mat->setColor("_TintColor", Color(0.2f, 0.2f, 0.2f, 0.2f * (1 - scale)));
 }

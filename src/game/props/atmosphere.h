@@ -79,3 +79,34 @@ private:
 public:
     static void Describe(nh::ComponentInfo<Grain>& c) { c.NH_STATE(delay); }
 };
+
+class Raindrop : public nh::Behaviour {
+    NH_COMPONENT(Raindrop);
+
+public:
+    nh::Ref<nh::GameObject> ripplePrefab;
+    nh::Ref<nh::GameObject> splashPrefab;
+
+    void Start() override;
+    void OnCollisionEnter(const nh::Collision& collision) override;
+
+    static void Describe(nh::ComponentInfo<Raindrop>& c) { c.NH_FIELD(ripplePrefab).NH_FIELD(splashPrefab); }
+};
+
+class Ripple : public nh::Behaviour {
+    NH_COMPONENT(Ripple);
+
+public:
+    float speed = 1;
+    float size = 1;
+
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    float scale = 0;
+    std::shared_ptr<nh::Material> mat;
+
+public:
+    static void Describe(nh::ComponentInfo<Ripple>& c) { c.NH_FIELD(speed).NH_FIELD(size).NH_STATE(scale); }
+};

@@ -24,4 +24,6 @@ void registerPropsComponents() {
     nh::registerComponent<StreetLight>();
     nh::registerComponent<FlickeringLight>();
     nh::registerComponent<Grain>();
+    nh::registerComponent<Raindrop>();
+    nh::registerComponent<Ripple>();
 }

@@ -145,3 +145,31 @@ TEST(Grain, JumpsItsOffsetUnlessTheSettingTurnsItOff) {
 
 } // namespace
 } // namespace nh::test
+
+namespace nh::test {
+namespace {
+
+TEST(Ripple, GrowsToItsSizeFadingAndIsGoneTheFrameAfter) {
+    registerPropsComponents();
+    World world;
+    GameObject* o = world.object("Ripple");
+    o->setActive(false);
+    auto* r = o->addComponent<MeshRenderer>();
+    auto* ripple = o->addComponent<Ripple>();
+    ripple->speed = 2;
+    ripple->size = 3;
+    o->setActive(true);
+    EXPECT_EQ(o->transform().localScale(), Vec3(0));
+    world.step(15); // a quarter of a second
+    EXPECT_NEAR(o->transform().localScale().x, 1.5f, 1e-4f);
+    EXPECT_NEAR(r->material()->getColor("_TintColor").a, 0.1f, 1e-5f);
+    world.step(15);
+    EXPECT_NEAR(o->transform().localScale().x, 3, 1e-4f);
+    EXPECT_NEAR(r->material()->getColor("_TintColor").a, 0, 1e-5f);
+    EXPECT_FALSE(o->destroyed());
+    world.step();
+    EXPECT_TRUE(o->destroyed());
+}
+
+} // namespace
+} // namespace nh::test

@@ -155,3 +155,46 @@ TEST_F(PropScene, ThePendulumSwingsItsParent) {
 
 } // namespace
 } // namespace nh::test
+
+namespace nh::test {
+namespace {
+
+// A drop on the ground leaves a splash only; one on the water a splash and a ring.
+TEST_F(PropScene, ADropSplashesAndRingsOnlyTheWater) {
+    for (const char* tag : {"Untagged", "Water"}) {
+        SCOPED_TRACE(tag);
+        World w;
+        w.runtime.addService(std::make_unique<PhysicsService>());
+        registerPhysicsComponents();
+        registerPropsComponents();
+        content::SceneLoader loader(w.runtime, ::testing::TempDir());
+        content::LoadErrors errors;
+        const std::string text = std::string(R"({"objects": [
+            {"name": "Ring", "active": false}, {"name": "Splash", "active": false},
+            {"name": "Surface", "tag": ")") +
+                                 tag + R"(", "position": [0, -0.5, 0],
+             "components": [{"type": "BoxCollider", "fields": {"size": [10, 1, 10]}}]},
+            {"name": "Drop", "position": [0, 2, 0], "components": [
+                {"type": "SphereCollider", "fields": {"radius": 0.02}}, {"type": "Rigidbody", "fields": {"mass": 0.01}},
+                {"type": "Raindrop", "fields": {"ripplePrefab": "/Ring", "splashPrefab": "/Splash"}}]}]})";
+        ASSERT_TRUE(loader.loadText(text, "fixture.json", errors)) << errors.text();
+        for (auto* r : std::vector<GameObject*>(w.runtime.roots())) w.runtime.bringToLife(r);
+        w.run(2);
+        // The templates stay; their copies are the other roots of their name.
+        int rings = -1, splashes = -1;
+        std::string names;
+        for (GameObject* r : w.runtime.roots()) {
+            if (r->destroyed()) continue;
+            names += r->name + " ";
+            rings += r->name.rfind("Ring", 0) == 0;
+            splashes += r->name.rfind("Splash", 0) == 0;
+        }
+        SCOPED_TRACE(names);
+        EXPECT_EQ(w.runtime.findByPath("/Drop"), nullptr) << "the drop ends at its first hit";
+        EXPECT_EQ(splashes, 1);
+        EXPECT_EQ(rings, std::string(tag) == "Water" ? 1 : 0);
+    }
+}
+
+} // namespace
+} // namespace nh::test
