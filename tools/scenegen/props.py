@@ -241,6 +241,20 @@ def balloon_box():
     return chest("BalloonBox", marker("balloonBox"), "ShedWood", [balloon])
 
 
+def fish():
+    x, y, z = marker("fishTank")
+    return {"name": "Fish", "position": vec(x, y + 0.2, z), "components": [{"type": "Fish"}], "children": [
+        _look("Body", (0, 0, 0), (0.03, 0.05, 0.1), "Sphere", "ItemYellow"),
+        _look("Tail", (0, 0, -0.06), (0.005, 0.04, 0.03), material="ItemYellow")]}
+
+
+def fridge_light():
+    x, y, z = marker("fridge")
+    # The beam stands on the crisper and reaches up to the first shelf it finds.
+    return {"name": "FridgeBeamHolder", "position": vec(x, y + 0.3, z), "children": [
+        {"name": "FridgeLight", "components": [renderer("Cylinder", "Beam"), {"type": "FridgeLight"}]}]}
+
+
 def sound_bank():
     """The named sounds that scene bindings play; one bank lives across scene loads."""
     entries = [{"name": "thunder", "clip": "thunder", "volume": 1.0},
@@ -269,4 +283,6 @@ def objects():
         toy_mobile(),
         music_box(),
         balloon_box(),
+        fish(),
+        fridge_light(),
     ]), storm(), sound_bank()]

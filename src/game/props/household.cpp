@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "core/log.h"
+#include "core/random.h"
 #include "core/time.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
+#include "engine/render/mesh_renderer.h"
 
 using namespace nh;
 
@@ -106,4 +109,67 @@ void Pendulum::Update() {
     Transform* parent = transform().parent();
     if (!parent) return;
     parent->setLocalEulerAngles(Vec3(0, 180 + 5 * std::sin(2 * Time::timeAsDouble()), 0));
+}
+
+namespace {
+// Spherical interpolation of two points as vectors from the origin: the direction by angle, the
+// length linearly.
+Vec3 slerpPoint(const Vec3& a, const Vec3& b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float la = glm::length(a), lb = glm::length(b);
+    if (la < 1e-6f || lb < 1e-6f) return a + (b - a) * t;
+    const Vec3 da = a / la, db = b / lb;
+    const float angle = std::acos(std::clamp(glm::dot(da, db), -1.0f, 1.0f));
+    Vec3 dir = da;
+    if (angle > 1e-5f) dir = (da * std::sin((1 - t) * angle) + db * std::sin(t * angle)) / std::sin(angle);
+    return glm::normalize(dir) * (la + (lb - la) * t);
+}
+} // namespace
+
+void Fish::Start() {
+    startPosition = transform().position();
+    targetPosition = startPosition;
+}
+
+void Fish::Update() {
+    const float dt = Time::deltaTime();
+    if (wait > 0) {
+        wait -= dt;
+        transform().setPosition(slerpPoint(transform().position(), targetPosition, dt * speed));
+        if (glm::length(targetPosition - transform().position()) > 1e-4f) transform().lookAt(targetPosition);
+        return;
+    }
+    wait = Random::range(0.2f, 0.5f);
+    speed = Random::range(0.3f, 0.5f);
+    distance = Random::range(0.5f, 1.0f);
+    const float r1 = Random::value(), r2 = Random::value(), r3 = Random::value();
+    targetPosition = startPosition +
+                     Vec3((r1 - 0.5f) * distance, (r2 - 0.5f) * distance * 0.5f, (r3 - 0.5f) * distance * 2);
+}
+
+void FridgeLight::Start() {
+    if (auto* r = getComponent<Renderer>()) mat = r->material();
+    transform().setLocalScale(Vec3(0));
+}
+
+void FridgeLight::Update() {
+    const float dt = Time::deltaTime();
+    if (delay > 0) {
+        delay -= dt;
+    } else {
+        delay = 0.1f;
+        RaycastHit hit;
+        maxLength_ =
+            Physics::raycast(transform().position(), transform().up(), 1, Physics::DefaultRaycastLayers, hit)
+                ? hit.distance - 0.1f
+                : 1;
+    }
+    if (flicker < 0.2f) {
+        flicker += dt;
+        return;
+    }
+    tint = Random::range(0.9f, 1.0f);
+    if (mat) mat->setColor("_TintColor", Color(0.5f, 0.5f, 0.5f, tint * 0.25f));
+    transform().setLocalScale(Vec3(1, maxLength_ * (tint * 0.3f + 0.7f), 1));
+    flicker = Random::range(0.0f, 0.1f);
 }

@@ -2,9 +2,14 @@
 // The fixtures the player flips and the ones that run by themselves: light switches with their
 // bulbs, blinds (the bathroom's `open` is the clown's cue), the wall clock and the pendulum.
 // Each eases its moving part toward what its state asks for, a little every frame.
+#include <memory>
 #include <vector>
 
 #include "core/describe.h"
+
+namespace nh {
+class Material;
+}
 
 namespace props {
 // Moves `value` by the fraction rate × dt of its remaining difference to `target`.
@@ -99,4 +104,45 @@ public:
     void Update() override;
 
     static void Describe(nh::ComponentInfo<Pendulum>&) {}
+};
+
+class Fish : public nh::Behaviour {
+    NH_COMPONENT(Fish);
+
+public:
+    void Start() override;
+    void Update() override;
+
+private:
+    nh::Vec3 startPosition{0};
+    nh::Vec3 targetPosition{0};
+    float wait = 0;
+    float speed = 0;
+    float distance = 0;
+
+public:
+    static void Describe(nh::ComponentInfo<Fish>& c) {
+        c.NH_STATE(startPosition).NH_STATE(targetPosition).NH_STATE(wait).NH_STATE(speed).NH_STATE(distance);
+    }
+};
+
+class FridgeLight : public nh::Behaviour {
+    NH_COMPONENT(FridgeLight);
+
+public:
+    void Start() override;
+    void Update() override;
+    float maxLength() const { return maxLength_; }
+
+private:
+    float delay = 0;
+    float tint = 1;
+    float flicker = 0;
+    float maxLength_ = 1;
+    std::shared_ptr<nh::Material> mat;
+
+public:
+    static void Describe(nh::ComponentInfo<FridgeLight>& c) {
+        c.NH_STATE(delay).NH_STATE(tint).NH_STATE(flicker).state("maxLength", &FridgeLight::maxLength_);
+    }
 };

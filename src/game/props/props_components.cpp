@@ -11,6 +11,8 @@ void registerPropsComponents() {
     nh::registerComponent<Blinds>();
     nh::registerComponent<Clock>();
     nh::registerComponent<Pendulum>();
+    nh::registerComponent<Fish>();
+    nh::registerComponent<FridgeLight>();
     nh::registerComponent<CeilingFan>();
     nh::registerComponent<Globe>();
     nh::registerComponent<Gramophone>();
