@@ -549,6 +549,116 @@ Samples gameOver(const SoundSynth& s) {
     return finish(s, std::move(x), 0.85f);
 }
 
+// ---------------------------------------------------------------- the night and the house
+
+// A far crack, then the long low roll that tumbles away.
+Samples thunder(const SoundSynth& s) {
+    Samples x = s.filteredNoise(0.35, 900, 0.8, Adsr{0.002, 0.3, 0, 0.05}, 0.7f, 401);
+    Samples roll = s.noise(5.5, Adsr{0.15, 0.8, 0.6, 3.5}, 1, 402);
+    s.lowPass(roll, 160);
+    s.lowPass(roll, 160);
+    NoiseSource wobble(403);
+    double g = 1, target = 1;
+    const size_t step = s.frames(0.12);
+    for (size_t i = 0; i < roll.size(); ++i) {
+        if (i % step == 0) target = 0.45 + 0.55 * std::abs(wobble.next());
+        g += (target - g) * 0.0008;
+        roll[i] *= float(g);
+    }
+    s.mix(x, roll, 0.05);
+    return finish(s, std::move(x), 0.9f);
+}
+
+// Steady rain: hiss with patters on top. The loop fades in and out at its ends under the same
+// noise, so the join is a soft dip rather than a click.
+Samples rainLoop(const SoundSynth& s) {
+    const double length = 4.0;
+    Samples x = s.filteredNoise(length, 2500, 0.5, Adsr{0.05, 0, 1, 0.05}, 0.35f, 404);
+    NoiseSource drops(405);
+    for (int i = 0; i < 160; ++i) {
+        const double at = (0.5 + 0.5 * drops.next()) * (length - 0.05);
+        Samples d = s.filteredNoise(0.02, 3000 + 2500 * std::abs(drops.next()), 4, Adsr{0.001, 0.018, 0, 0},
+                                    0.4f, uint32_t(406 + i));
+        s.mix(x, d, std::max(0.0, at), 0.3f + 0.4f * float(std::abs(drops.next())));
+    }
+    normalize(x, 0.5f);
+    return x;
+}
+
+// The wall clock: a small dry wooden tick.
+Samples clockTick(const SoundSynth& s) {
+    Samples x = s.filteredNoise(0.012, 3200, 3, Adsr{0.0005, 0.011, 0, 0}, 0.8f, 407);
+    s.mix(x, s.strike(1800, {{1, 1, 0.006}, {2.7, 0.4, 0.003}}, 0.03, 0.4f), 0);
+    s.mix(x, s.silence(0.1), 0);
+    return finish(s, std::move(x), 0.5f);
+}
+
+// The fan's hum: the motor's mains buzz and the air, looped on whole cycles.
+Samples fanHum(const SoundSynth& s) {
+    const double length = 2.0;
+    Samples x = s.silence(length);
+    for (int h = 1; h <= 4; ++h)
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] += float(0.3 / h * std::sin(2 * kPi * 50 * h * double(i) / s.sampleRate()));
+    Samples air = s.filteredNoise(length, 600, 0.7, Adsr{0.05, 0, 1, 0.05}, 0.3f, 408);
+    s.mix(x, air, 0);
+    normalize(x, 0.4f);
+    return x;
+}
+
+// A music box: a slow minor lullaby of plucked high tines, looped on its last note's tail.
+Samples musicBoxTune(const SoundSynth& s) {
+    const double beat = 0.42;
+    const double notes[] = {1318.5, 1174.7, 1046.5, 987.8,  1046.5, 880.0, 0,     880.0,
+                            987.8,  1046.5, 1174.7, 1046.5, 987.8,  830.6, 880.0, 0};
+    Samples x = s.silence(beat * double(std::size(notes)));
+    for (size_t i = 0; i < std::size(notes); ++i) {
+        if (notes[i] <= 0) continue;
+        Samples tine = s.strike(notes[i], {{1, 1, 0.5}, {3.0, 0.25, 0.08}, {5.4, 0.1, 0.03}}, 1.2, 0.6f);
+        s.mix(x, tine, double(i) * beat);
+    }
+    x.resize(s.frames(beat * double(std::size(notes))));
+    s.applyEnvelope(x, Adsr{0.002, 0, 1, 0.05});
+    normalize(x, 0.55f);
+    return x;
+}
+
+// An old record: a thin waltz through a narrow band, under crackle and hiss.
+Samples gramophoneTune(const SoundSynth& s) {
+    const double beat = 0.38;
+    const double notes[] = {392.0, 0, 466.2, 440.0, 392.0, 0, 349.2, 311.1,
+                            293.7, 0, 311.1, 349.2, 392.0, 0, 0};
+    Samples x = s.silence(beat * double(std::size(notes)));
+    for (size_t i = 0; i < std::size(notes); ++i) {
+        if (notes[i] <= 0) continue;
+        Samples n =
+            s.chord(Wave::Saw, {notes[i], notes[i] * 0.5}, beat * 1.6, Adsr{0.01, 0.2, 0.5, 0.2}, 0.6f);
+        s.mix(x, n, double(i) * beat);
+    }
+    x.resize(s.frames(beat * double(std::size(notes))));
+    s.bandPass(x, 900, 0.7);
+    Samples hiss =
+        s.filteredNoise(double(x.size()) / s.sampleRate(), 4000, 0.6, Adsr{0.02, 0, 1, 0.02}, 0.05f, 411);
+    s.mix(x, hiss, 0);
+    NoiseSource pops(412);
+    for (int i = 0; i < 90; ++i) {
+        const double at = (0.5 + 0.5 * pops.next()) * (double(x.size()) / s.sampleRate() - 0.01);
+        Samples pop = s.noise(0.003, Adsr{0.0002, 0.0028, 0, 0}, 0.3f + 0.3f * std::abs(pops.next()),
+                              uint32_t(413 + i));
+        s.mix(x, pop, std::max(0.0, at));
+    }
+    s.applyEnvelope(x, Adsr{0.02, 0, 1, 0.05});
+    normalize(x, 0.5f);
+    return x;
+}
+
+// Gas from the hob: a steady soft hiss.
+Samples gasHiss(const SoundSynth& s) {
+    Samples x = s.filteredNoise(2.0, 5000, 0.5, Adsr{0.05, 0, 1, 0.05}, 0.3f, 414);
+    normalize(x, 0.3f);
+    return x;
+}
+
 struct Recipe {
     const char* name;
     int rate;
@@ -600,6 +710,13 @@ const Recipe kRecipes[] = {
     {"doorBell", kLow, doorBell},
     {"takeItem", kLow, takeItem},
     {"gameOver", kLow, gameOver},
+    {"thunder", kLow, thunder},
+    {"rainLoop", kLow, rainLoop},
+    {"clockTick", kHigh, clockTick},
+    {"fanHum", kLow, fanHum},
+    {"musicBoxTune", kHigh, musicBoxTune},
+    {"gramophoneTune", kLow, gramophoneTune},
+    {"gasHiss", kLow, gasHiss},
 };
 
 } // namespace

@@ -7,7 +7,7 @@ controls that blocking hides (main_controls()), and fields of PlayerControl (pla
 
 import importlib
 
-MODULES = ["menu", "openables", "items", "flow", "enemies", "devices", "threats"]
+MODULES = ["menu", "openables", "items", "flow", "enemies", "devices", "threats", "props"]
 
 
 def _modules():

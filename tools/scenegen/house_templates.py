@@ -74,6 +74,8 @@ def street_light_template():
     # The light hangs from the arm, over the pavement; the pole stands at the object's origin.
     return {
         "name": "StreetLight",
+        # One in ten is out on any night.
+        "components": [{"type": "StreetLight"}],
         "children": [
             {"name": "Pole", "position": vec(0, 2.4, 0), "scale": vec(0.14, 4.8, 0.14),
              "components": [renderer("Cube", "Metal", static=True), box_collider()]},

@@ -1,0 +1,175 @@
+// The night's effects: the storm's one flash per cycle on a seeded generator and the thunder
+// after it, the street lights' one-in-ten rule, the flicker's bounds and the grain's setting.
+#include "game/props/atmosphere.h"
+
+#include <gtest/gtest.h>
+
+#include "core/random.h"
+#include "core/settings.h"
+#include "engine/audio/audio_service.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "game/player/functions.h"
+#include "game/props/props_components.h"
+#include "support/world.h"
+
+namespace nh::test {
+namespace {
+
+bool white() {
+    return RenderSettings::ambient() == Color(1, 1, 1, 1);
+}
+
+TEST(Rain, OneFlashPerCycleThenTheThunder) {
+    registerPropsComponents();
+    RenderSettings::resetDefaults();
+    World world;
+    AudioService* audio = world.runtime.addService(std::make_unique<AudioService>());
+    GameObject* cam = world.object("Camera");
+    cam->tag = "MainCamera";
+    cam->addComponent<Camera>();
+    cam->addComponent<AudioSource>()->playOnAwake = false;
+    Functions::audioOff = false;
+
+    // The same seed gives the routine's draws: flash unit first, then the pause.
+    Random::seed(1234);
+    const float light1 = Random::range(0.1f, 0.3f);
+    const float storm1 = Random::range(120.0f, 400.0f);
+    Random::seed(1234);
+    auto* rain = world.object("Rain")->addComponent<Rain>();
+    rain->thunderSound = {AudioClip::tone("thunder", 60, 1.0, 0.5f, 1000)};
+    const Color before = RenderSettings::ambient();
+    world.step();
+
+    const double flash = storm1 + 2 * light1;
+    world.run(flash - 0.05);
+    EXPECT_FALSE(white()) << "no flash before " << flash << " s";
+    world.run(0.1);
+    EXPECT_TRUE(white()) << "white at " << world.runtime.time();
+    world.run(light1);
+    EXPECT_EQ(RenderSettings::ambient(), before);
+    auto thunder = [&] {
+        int n = 0;
+        for (const VoiceInfo& v : audio->voices()) n += v.clipName == "thunder";
+        return n;
+    };
+    EXPECT_EQ(thunder(), 0);
+    world.run(light1);
+    EXPECT_EQ(thunder(), 1);
+    // The next flash is at least two minutes away.
+    world.run(119);
+    EXPECT_FALSE(white());
+    RenderSettings::resetDefaults();
+}
+
+TEST(StreetLight, OneInTenIsMissing) {
+    EXPECT_TRUE(StreetLight::missing(0));
+    for (int d = 1; d < 10; ++d) EXPECT_FALSE(StreetLight::missing(d));
+    registerPropsComponents();
+    World world;
+    Random::seed(77);
+    int gone = 0;
+    const int n = 2000;
+    for (int i = 0; i < n; ++i) {
+        GameObject* o = world.object("Light");
+        o->addComponent<StreetLight>();
+        world.step();
+        gone += o->destroyed();
+    }
+    EXPECT_NEAR(double(gone) / n, 0.1, 0.02);
+}
+
+TEST(FlickeringLight, ChangesEveryTenthToFifthOfASecondWithinItsBounds) {
+    registerPropsComponents();
+    World world;
+    Random::seed(5);
+    GameObject* glow = world.object("Glow");
+    auto* r = glow->addComponent<MeshRenderer>();
+    glow->addComponent<FlickeringLight>();
+    world.step();
+    const Vec3 start = glow->transform().localScale();
+    // Nothing changes in the first 0.2 s.
+    world.run(0.15);
+    EXPECT_EQ(glow->transform().localScale(), start);
+    float lastChange = 0;
+    Vec3 last = start;
+    float minGap = 1e9f, maxGap = 0;
+    for (int i = 0; i < 60 * 20; ++i) {
+        world.step();
+        const Vec3 s = glow->transform().localScale();
+        const Color tint = r->material()->getColor("_TintColor");
+        if (s != last) {
+            const float now = float(world.runtime.time());
+            if (lastChange > 0) {
+                minGap = std::min(minGap, now - lastChange);
+                maxGap = std::max(maxGap, now - lastChange);
+            }
+            lastChange = now;
+            last = s;
+        }
+        if (lastChange > 0) {
+            EXPECT_GE(s.x, 0.97f - 1e-5f);
+            EXPECT_LE(s.x, 1.0f + 1e-5f);
+            EXPECT_GE(tint.a, 0.225f - 1e-5f);
+            EXPECT_LE(tint.a, 0.25f + 1e-5f);
+            EXPECT_FLOAT_EQ(tint.r, 0.5f);
+        }
+    }
+    EXPECT_GE(minGap, 0.1f - 1.5f / 60);
+    EXPECT_LE(maxGap, 0.2f + 1.5f / 60);
+}
+
+TEST(Grain, JumpsItsOffsetUnlessTheSettingTurnsItOff) {
+    registerPropsComponents();
+    Settings settings;
+    Settings::setCurrent(&settings);
+    World world;
+    GameObject* on = world.object("Grain");
+    auto* r = on->addComponent<MeshRenderer>();
+    on->addComponent<Grain>();
+    world.step(30);
+    const Vec2 a = r->material()->getTextureOffset("_MainTex");
+    world.step(30);
+    EXPECT_NE(r->material()->getTextureOffset("_MainTex"), a);
+
+    settings.setInt(Grain::GRAIN_PREF_KEY, 0);
+    GameObject* off = world.object("Grain off");
+    off->addComponent<MeshRenderer>();
+    off->addComponent<Grain>();
+    world.step();
+    EXPECT_FALSE(off->activeSelf());
+    Settings::setCurrent(nullptr);
+}
+
+} // namespace
+} // namespace nh::test
+
+namespace nh::test {
+namespace {
+
+TEST(Ripple, GrowsToItsSizeFadingAndIsGoneTheFrameAfter) {
+    registerPropsComponents();
+    World world;
+    GameObject* o = world.object("Ripple");
+    o->setActive(false);
+    auto* r = o->addComponent<MeshRenderer>();
+    auto* ripple = o->addComponent<Ripple>();
+    ripple->speed = 2;
+    ripple->size = 3;
+    o->setActive(true);
+    EXPECT_EQ(o->transform().localScale(), Vec3(0));
+    world.step(15); // a quarter of a second
+    EXPECT_NEAR(o->transform().localScale().x, 1.5f, 1e-4f);
+    EXPECT_NEAR(r->material()->getColor("_TintColor").a, 0.1f, 1e-5f);
+    world.step(15);
+    EXPECT_NEAR(o->transform().localScale().x, 3, 1e-4f);
+    EXPECT_NEAR(r->material()->getColor("_TintColor").a, 0, 1e-5f);
+    EXPECT_FALSE(o->destroyed());
+    world.step();
+    EXPECT_TRUE(o->destroyed());
+}
+
+} // namespace
+} // namespace nh::test
