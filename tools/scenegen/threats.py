@@ -192,7 +192,7 @@ def scene_components():
         "slidingKey": "/Items/Handovers/SideDoorKey",
         "clown": "/Clown", "player": "/Player", "clownScript": "/Clown", "playerScript": "/Player",
         # Read by its `open` flag: the bathroom blind's object goes here once it is built.
-        "bathroomBlind": "/Markers/bathroomBlind",
+        "bathroomBlind": "/Props/Windows/BathroomBlindsWindow/BathroomBlinds",
         "bathroomWindow": "/BathroomWindowHinge/BathroomWindow",
         "studyDoor": "/Openables/UpperFloor/WestBedroomDoorHinge/WestBedroomDoor",
         "cellDoor": "/CellDoorHinge/CellDoor",

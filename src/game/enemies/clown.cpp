@@ -116,17 +116,6 @@ bool GameLogic::place(const Ref<Transform>& at) {
     return true;
 }
 
-bool GameLogic::blindOpen() const {
-    if (!bathroomBlind) return false;
-    for (const auto& c : bathroomBlind->components()) {
-        const FieldInfo* f = c->type().field("open");
-        if (!f) continue;
-        const Value v = f->get(c.get());
-        return v.is<bool>() && v.as<bool>();
-    }
-    return false;
-}
-
 void GameLogic::Update() {
     frame();
 }
@@ -162,7 +151,7 @@ bool GameLogic::frame() {
 
     if (!appearedAtBathroom) {
         if (!bathroomBlind) return false;
-        if (blindOpen()) {
+        if (bathroomBlind->open) {
             if (!ladderBathroom || !ladderStudy || !clownScript || !place(clownBathroom)) return false;
             appearedAtBathroom = true;
             ladderBathroom->setActive(true);

@@ -12,6 +12,7 @@
 #include "game/enemies/character_footstep_audio.h"
 #include "game/openables/interact.h"
 #include "game/player/player_control.h"
+#include "game/props/household.h"
 
 class Clown : public nh::Behaviour {
     NH_COMPONENT(Clown);
@@ -87,7 +88,7 @@ public:
     nh::Ref<nh::Transform> rabbitHutch, diningDoor, frontDoor, kitchenDoor;
     // The bathroom blind's object: its blind component's `open` flag is read by name, so any
     // component registered with that flag serves.
-    nh::Ref<nh::GameObject> bathroomBlind;
+    nh::Ref<Blinds> bathroomBlind;
     nh::Ref<Interact> bathroomWindow, studyDoor;
     nh::Ref<Interact> cellDoor;
     nh::Ref<Clown> clownScript;
@@ -102,7 +103,6 @@ public:
     void Update() override;
     void TrapPlayer();
     // The blind's `open`; false without a blind or a component with that flag.
-    bool blindOpen() const;
 
 private:
     bool frame();

@@ -8,16 +8,10 @@
 #include "game/enemies/clown.h"
 #include "game/enemies/enemies_components.h"
 #include "game/player/player_fixture.h"
+#include "game/props/household.h"
 
 namespace nh::test {
 namespace {
-
-// The bathroom blind's flag, read by name by the scene controller.
-struct BlindFlag : Behaviour {
-    NH_COMPONENT(BlindFlag);
-    bool open = false;
-    static void Describe(ComponentInfo<BlindFlag>& c) { c.NH_FIELD(open); }
-};
 
 // Counts the messages the cues send.
 struct CueRecorder : Behaviour {
@@ -36,7 +30,7 @@ struct ClownWorld {
     GameObject* clownObj = nullptr;
     Animation* anim = nullptr;
     CharacterFootstepAudio* steps = nullptr;
-    BlindFlag* blind = nullptr;
+    Blinds* blind = nullptr;
     Interact *window = nullptr, *study = nullptr, *cell = nullptr;
     CueRecorder *cellRec = nullptr, *playerRec = nullptr;
     GameObject *ladderBathroom = nullptr, *ladderStudy = nullptr, *key = nullptr;
@@ -49,7 +43,6 @@ struct ClownWorld {
     }
 
     ClownWorld() {
-        registerComponent<BlindFlag>("BlindFlag");
         registerComponent<CueRecorder>("CueRecorder");
         pw = std::make_unique<PlayerWorld>(SceneOptions{.difficulty = 0, .enemyCount = 0});
         registerEnemiesComponents();
@@ -100,8 +93,8 @@ struct ClownWorld {
         key = w.object("SlidingKey");
         logic->slidingKey = Ref<GameObject>(key);
         GameObject* b = w.object("Blind");
-        blind = b->addComponent<BlindFlag>();
-        logic->bathroomBlind = Ref<GameObject>(b);
+        blind = b->addComponent<Blinds>();
+        logic->bathroomBlind = Ref<Blinds>(blind, blind->lifetime().token());
         auto door = [&](const char* name) {
             GameObject* o = w.object(name);
             auto* i = o->addComponent<Interact>();
