@@ -85,6 +85,15 @@ void PhysicsWorld::Impl::insert(Body& b, BodyId id) {
     if (d.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rb.setCollisionFlags(flags);
     if (dynamic && !d.gravity) rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (dynamic) {
+        // Small fast bodies (a raindrop, a thrown item) would pass through a floor between two
+        // steps: sweep a sphere inside the shape whenever a step moves it more than that sphere.
+        btVector3 centre;
+        btScalar radius = 0;
+        b.built.shape->getBoundingSphere(centre, radius);
+        rb.setCcdSweptSphereRadius(radius * 0.5f);
+        rb.setCcdMotionThreshold(radius * 0.5f);
+    }
     rb.setUserIndex(int(id.value));
     rb.setUserPointer(d.user);
     world.addRigidBody(&rb, layerBit(d.layer), kindBits(d));

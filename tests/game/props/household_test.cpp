@@ -159,9 +159,10 @@ TEST_F(PropScene, ThePendulumSwingsItsParent) {
 namespace nh::test {
 namespace {
 
-// A drop on the ground leaves a splash only; one on the water a splash and a ring.
-// Disabled: after the last merge of main the drop no longer falls onto the surface in this fixture;
-// not yet understood.
+// A drop on the ground leaves a splash only; one on the water a splash and a ring. The drop is
+// pushed down hard enough to cross the surface within one step. Disabled: with some seeds the drop
+// still passes through the surface despite the bodies' swept-sphere motion (it ends near y = -106),
+// so fast small bodies can tunnel; to be fixed in the physics service.
 TEST_F(PropScene, DISABLED_ADropSplashesAndRingsOnlyTheWater) {
     for (const char* tag : {"Untagged", "Water"}) {
         SCOPED_TRACE(tag);
