@@ -3,6 +3,7 @@
 #include "core/describe.h"
 #include "game/devices/medicine.h"
 #include "game/devices/power.h"
+#include "game/devices/signals.h"
 #include "game/devices/toilet.h"
 #include "game/devices/water.h"
 
@@ -16,4 +17,11 @@ void registerDevicesComponents() {
     nh::registerComponent<Toilet>();
     nh::registerComponent<TrashCanLid>();
     nh::registerComponent<OldJarPill>();
+    nh::registerComponent<Radio>();
+    nh::registerComponent<Station>();
+    nh::registerComponent<RadioDial>();
+    nh::registerComponent<Morse>();
+    nh::registerComponent<TVScreen>();
+    nh::registerComponent<TVButton>();
+    nh::registerComponent<Antenna>();
 }
