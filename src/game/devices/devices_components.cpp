@@ -1,6 +1,7 @@
 #include "game/devices/devices_components.h"
 
 #include "core/describe.h"
+#include "game/devices/elevator.h"
 #include "game/devices/medicine.h"
 #include "game/devices/power.h"
 #include "game/devices/signals.h"
@@ -24,4 +25,7 @@ void registerDevicesComponents() {
     nh::registerComponent<TVScreen>();
     nh::registerComponent<TVButton>();
     nh::registerComponent<Antenna>();
+    nh::registerComponent<ElevatorDoors>();
+    nh::registerComponent<Elevator>();
+    nh::registerComponent<ElevatorButton>();
 }
