@@ -33,7 +33,8 @@ void addTransformedBox(NavGeometry& g, const Transform& t, const Vec3& center, c
     for (auto& v : c) g.vertices.push_back(v);
     // Faces wound so the top faces up, as NavGeometry::addBox does.
     // Corner i has bit 0 for +x, bit 1 for +y, bit 2 for +z: top, bottom, -z, +z, -x, +x.
-    static const int faces[6][4] = {{2, 6, 7, 3}, {0, 1, 5, 4}, {0, 2, 3, 1}, {5, 7, 6, 4}, {4, 6, 2, 0}, {1, 3, 7, 5}};
+    static const int faces[6][4] = {{2, 6, 7, 3}, {0, 1, 5, 4}, {0, 2, 3, 1},
+                                    {5, 7, 6, 4}, {4, 6, 2, 0}, {1, 3, 7, 5}};
     for (auto& f : faces)
         for (int k : {0, 1, 2, 0, 2, 3}) g.indices.push_back(base + f[k]);
 }
@@ -57,7 +58,8 @@ NavGeometry staticColliderGeometry(const Runtime& runtime) {
             if (obstacle->enabled() && obstacle->doorway) g.doorways.push_back(obstacle->doorwayBox());
         if (leftOut(*o)) continue;
         for (auto* box : o->getComponents<BoxCollider>())
-            if (box->enabled() && !box->isTrigger) addTransformedBox(g, o->transform(), box->center, box->size);
+            if (box->enabled() && !box->isTrigger)
+                addTransformedBox(g, o->transform(), box->center, box->size);
         for (auto* mc : o->getComponents<MeshCollider>()) {
             if (!mc->enabled() || mc->isTrigger || !mc->mesh) continue;
             const int base = int(g.vertices.size());

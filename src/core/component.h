@@ -54,7 +54,8 @@ public:
     RoutineHandle startCoroutine(Routine routine);
     RoutineHandle startCoroutine(const std::string& name, const MessageArg& arg = {});
     // Start by member: the routine's registered name, without writing it again.
-    template <class T, class... A> RoutineHandle startCoroutine(Routine (T::*fn)(A...), const MessageArg& arg = {}) {
+    template <class T, class... A>
+    RoutineHandle startCoroutine(Routine (T::*fn)(A...), const MessageArg& arg = {}) {
         return startCoroutine(registeredRoutine(memberKey(fn)), arg);
     }
     void stopCoroutine(const RoutineHandle& handle);
@@ -71,9 +72,13 @@ public:
     void cancelInvoke();
     bool isInvoking(const std::string& method) const;
     // The same by member pointer: a typo fails to compile.
-    template <class T> void invoke(void (T::*fn)(), double delay) { invoke(registeredCall(memberKey(fn)), delay); }
+    template <class T> void invoke(void (T::*fn)(), double delay) {
+        invoke(registeredCall(memberKey(fn)), delay);
+    }
     template <class T> void cancelInvoke(void (T::*fn)()) { cancelInvoke(registeredCall(memberKey(fn))); }
-    template <class T> bool isInvoking(void (T::*fn)()) const { return isInvoking(registeredCall(memberKey(fn))); }
+    template <class T> bool isInvoking(void (T::*fn)()) const {
+        return isInvoking(registeredCall(memberKey(fn)));
+    }
 
 private:
     // The registered name for a member, or "" (logged) when Describe() does not list it.
@@ -110,9 +115,15 @@ private:
 
 namespace detail {
 std::string demangle(const char* name);
-template <class T> bool overridesUpdate() { return !std::is_same_v<decltype(&T::Update), void (Component::*)()>; }
-template <class T> bool overridesFixed() { return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; }
-template <class T> bool overridesLate() { return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; }
+template <class T> bool overridesUpdate() {
+    return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+}
+template <class T> bool overridesFixed() {
+    return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+}
+template <class T> bool overridesLate() {
+    return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+}
 } // namespace detail
 
 // The one TypeInfo of a component type; registerComponent<T>() fills in its description.

@@ -7,7 +7,9 @@ namespace nh {
 
 GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
 
-GameObject::~GameObject() { life_.end(); }
+GameObject::~GameObject() {
+    life_.end();
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())
@@ -21,8 +23,10 @@ void GameObject::setActive(bool active) {
     activeSelf_ = active;
     bool now = activeInHierarchy();
     if (!runtime_ || !live_ || was == now) return;
-    if (now) runtime_->onActivated(this);
-    else runtime_->onDeactivated(this);
+    if (now)
+        runtime_->onActivated(this);
+    else
+        runtime_->onDeactivated(this);
 }
 
 void GameObject::dontDestroyOnLoad() {
@@ -31,7 +35,9 @@ void GameObject::dontDestroyOnLoad() {
     root->survives_ = true;
 }
 
-bool GameObject::survivesLoads() const { return transform_.root()->gameObject()->survives_; }
+bool GameObject::survivesLoads() const {
+    return transform_.root()->gameObject()->survives_;
+}
 
 Component* GameObject::addComponent(const TypeInfo& type) {
     if (!type.create) {
@@ -89,8 +95,12 @@ int GameObject::sendMessage(const std::string& message, const MessageArg& arg, b
     return handled;
 }
 
-GameObject* GameObject::find(const std::string& nameOrPath) { return Runtime::current().find(nameOrPath); }
-GameObject* GameObject::findWithTag(const std::string& tag) { return Runtime::current().findWithTag(tag); }
+GameObject* GameObject::find(const std::string& nameOrPath) {
+    return Runtime::current().find(nameOrPath);
+}
+GameObject* GameObject::findWithTag(const std::string& tag) {
+    return Runtime::current().findWithTag(tag);
+}
 std::vector<GameObject*> GameObject::findGameObjectsWithTag(const std::string& tag) {
     return Runtime::current().findAllWithTag(tag);
 }

@@ -113,8 +113,9 @@ TEST_F(GameSceneTest, TheFadeCoversTheHudOfAReloadedGameScene) {
     for (const nh::Canvas* c : canvases) {
         if (c == fader)
             faderSeen = true;
-        else if (c->sortingOrder <= fader->sortingOrder)
+        else if (c->sortingOrder <= fader->sortingOrder) {
             EXPECT_FALSE(faderSeen) << c->gameObject()->path() << " is drawn over the fader";
+        }
     }
     EXPECT_TRUE(faderSeen);
 
@@ -135,7 +136,9 @@ TEST_F(GameSceneTest, TheFadeCoversTheHudOfAReloadedGameScene) {
             objectives = objectives || t->text == "Objectives";
     EXPECT_TRUE(objectives) << "the objective list is drawn, under the panel";
     for (size_t i = panelAt + 1; i < items.size(); ++i)
-        if (auto* t = std::get_if<nh::UiText>(&items[i].item)) EXPECT_NE(t->text, "Objectives");
+        if (auto* t = std::get_if<nh::UiText>(&items[i].item)) {
+            EXPECT_NE(t->text, "Objectives");
+        }
 }
 
 // The real game at difficulty 4 played twice with one seed and one script: walking, looking,

@@ -16,6 +16,13 @@ namespace {
 
 using nlohmann::json;
 
+// One dump file of a series ("p12.json").
+std::string dumpFile(const char* series, int n) {
+    std::string name = series;
+    name += std::to_string(n);
+    return name + ".json";
+}
+
 struct GirlsSceneTest : ::testing::Test {
     void SetUp() override {
         dir = std::filesystem::path(::testing::TempDir()) / ("nh_girls_scene_" + std::to_string(::getpid()));
@@ -93,14 +100,14 @@ TEST_F(GirlsSceneTest, EveryGirlWalksHerRouteOnTheNavigationMesh) {
     // The player stays in the garden, out of every girl's sight, while they patrol.
     constexpr int Seconds = 60;
     std::string script;
-    for (int s = 1; s <= Seconds; ++s) script += dumpAt(s, "p" + std::to_string(s) + ".json");
+    for (int s = 1; s <= Seconds; ++s) script += dumpAt(s, dumpFile("p", s));
     play(script, Seconds + 0.5, 4);
     for (int i = 1; i <= 5; ++i) {
         const std::string girl = "/Enemies/Girl" + std::to_string(i);
         SCOPED_TRACE(girl);
         std::set<int> visited{0}; // her first point is where she starts
         for (int s = 1; s <= Seconds; ++s) {
-            json dump = read("p" + std::to_string(s) + ".json");
+            json dump = read(dumpFile("p", s));
             EXPECT_EQ(fields(dump, girl, "Sightline::EnemyLOS")["state"], 0) << s;
             visited.insert(int(fields(dump, girl, "Sightline::EnemyPatrol")["current_path"]));
             const json* g = object(dump, girl);
@@ -109,8 +116,7 @@ TEST_F(GirlsSceneTest, EveryGirlWalksHerRouteOnTheNavigationMesh) {
         }
         // Every point of her route came up: none is out of her reach.
         const size_t points =
-            fields(read("p" + std::to_string(Seconds) + ".json"), girl, "Sightline::EnemyPatrol")["path_list"]
-                .size();
+            fields(read(dumpFile("p", Seconds)), girl, "Sightline::EnemyPatrol")["path_list"].size();
         EXPECT_EQ(visited.size(), points);
     }
 }
@@ -119,13 +125,13 @@ TEST_F(GirlsSceneTest, TheGardenGirlSeesChasesAndKillsAPlayerWhoComesTooClose) {
     // Up the west side of the garden, behind the house, then across into the way of the girl on
     // the garden path as she walks its last leg north, and stand there.
     std::string script = "at 0.5 joystick 0.06 1\nat 12.0 joystick 1 0\nat 13.5 joystick 0 0\n";
-    for (int s = 1; s <= 40; ++s) script += dumpAt(s * 0.5, "k" + std::to_string(s) + ".json");
+    for (int s = 1; s <= 40; ++s) script += dumpAt(s * 0.5, dumpFile("k", s));
     play(script, 20.2, 4);
     const std::string guard = "/Enemies/Girl5";
     double alertAt = -1, chaseAt = -1, touchAt = -1, patrolAt = -1;
     bool dead = false;
     for (int s = 1; s <= 40; ++s) {
-        json dump = read("k" + std::to_string(s) + ".json");
+        json dump = read(dumpFile("k", s));
         dead = dead || fields(dump, "/Player", "PlayerControl")["dead"];
         const double t = s * 0.5;
         const int state = fields(dump, guard, "Sightline::EnemyLOS")["state"];

@@ -9,8 +9,7 @@ the utility room with the stairs down and the elevator's landing, and the garage
          |   up)     | utility |stairs| garage |
   z -4.8 +-----------+---------+-----+--------+
        x -9        -3.5       1.4  3.0        9
-  The front door is in the hall's west wall, the street beyond the front yard. The car stands in
-  the garage at the marker "car"; its ending comes with the game flow (scenegen/flow.py).
+  The front door is in the hall's west wall, the street beyond the front yard.
 """
 
 from .common import block, group, outer_wall, renderer, slab_holes, vec, wall
@@ -50,7 +49,7 @@ def walls():
     out += outer_wall("WallEast", "z", (z0 + WALL, z1 - WALL), x1, x1 - WALL, Y,
                       [window(0.0, 1.2), window(10.0, 11.2)])
     out += wall("NorthRoomsWall", "Partition", "x", (x0 + WALL, x1 - WALL), line(NORTH_ROOMS_Z), Y,
-                [(-7.8, -5.8, 2.4), (0.0, 1.4, DOOR_HEIGHT), (4.5, 5.9, DOOR_HEIGHT)])
+                [(-7.8, -5.8, 2.4), (-0.3, 1.7, DOOR_HEIGHT), (4.5, 5.9, DOOR_HEIGHT)])
     out += wall("CorridorWall", "Partition", "x", (HALL_X + WALL / 2, x1 - WALL), line(CORRIDOR_Z), Y,
                 [(SHAFT_DOOR_X[0], SHAFT_DOOR_X[1], DOOR_HEIGHT), door(marker("utilityDoor")[0]), door(marker("cellarDoor")[0], 1.4),
                  door(marker("garageDoor")[0])])
@@ -118,9 +117,10 @@ def furniture():
         block("HallBench", "DarkFurniture", (-8.8, GROUND, 3.8), (-8.4, GROUND + 0.45, 5.2)),
         block("CoatStand", "DarkFurniture", (-8.75, GROUND, -4.55), (-8.45, GROUND + 1.8, -4.25)),
         # living room: sofa facing the television, a low table, the radio's sideboard, shelves
-        block("Sofa", "Upholstery", (-7.0, GROUND, 7.0), (-4.0, GROUND + 0.45, 7.9)),
-        block("SofaBack", "Upholstery", (-7.0, GROUND + 0.45, 7.0), (-4.0, GROUND + 0.9, 7.25)),
-        block("LowTable", "Furniture", (-6.2, GROUND, 8.3), (-4.8, GROUND + 0.45, 8.9)),
+        # Clear of the arch from the hall: the way in stays wide enough for two.
+        block("Sofa", "Upholstery", (-6.8, GROUND, 7.5), (-4.2, GROUND + 0.45, 8.3)),
+        block("SofaBack", "Upholstery", (-6.8, GROUND + 0.45, 7.5), (-4.2, GROUND + 0.9, 7.75)),
+        block("LowTable", "Furniture", (-6.2, GROUND, 9.0), (-4.8, GROUND + 0.45, 9.6)),
         block("TvCabinet", "DarkFurniture", (tv[0] - 0.8, GROUND, tv[2] - 0.25), (tv[0] + 0.8, GROUND + 0.5, tv[2] + 0.25)),
         block("Sideboard", "DarkFurniture", (-8.8, GROUND, 7.4), (-8.0, GROUND + 0.8, 8.6)),
         block("Bookshelf", "DarkFurniture", (-8.8, GROUND, 10.4), (-8.4, GROUND + 1.8, 11.5)),
@@ -147,6 +147,7 @@ def furniture():
 
 
 def car():
+    # The family car, its nose north; the bomb ending puts the clowns in it (scenegen/flow.py).
     cx, _, cz = marker("car")
     return [group("Car", [
         block("Body", "CarBody", (cx - 0.9, GROUND + 0.3, cz - 2.1), (cx + 0.9, GROUND + 1.0, cz + 2.1)),

@@ -31,8 +31,8 @@ MARK = {
     "padlockKey": (4.6, 0.7, 11.14),   # in the kitchen drawer
     "crowbar": (-8.2, -2.24, 3.5),     # on the tool cabinet's shelf
     "smartphone": marker("smartphoneDrawer"),  # in the parents' nightstand's top drawer
-    "diary": (-5.8, 0.465, 8.6),       # living room's low table
-    "vase": (-5.1, 0.56, 8.6),
+    "diary": (-5.8, 0.465, 9.3),       # living room's low table
+    "vase": (-5.1, 0.56, 9.3),
     "torch": (5.4, 0.79, 8.0),         # kitchen table
     "jarPills": (-6.0, -1.02, 8.05),   # basement storage shelf
     "jarSpot": marker("pillJarSpot"),  # the bathroom cabinet, where the old medicine stood

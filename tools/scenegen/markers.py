@@ -71,7 +71,7 @@ MARKERS = {
     "pendulum": (-2.6, GROUND, 6.4),  # the tall clock by the living room's door
     "ceilingFan": (-5.5, GROUND + 2.95, 8.6),
     "globe": (-8.2, GROUND, 6.5),
-    "book": (-5.5, GROUND + 0.45, 8.6),  # on the low table
+    "book": (-5.5, GROUND + 0.45, 9.3),  # on the low table
     "oven": (_east - WALL - 0.35, GROUND, 8.4),
     "fridge": (_east - WALL - 0.4, GROUND, 6.5),
     "fishTank": (4.3, GROUND + 0.9, 11.2),

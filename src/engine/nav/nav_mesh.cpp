@@ -105,7 +105,8 @@ int NavMesh::setDoorwayShut(const Vec3& min, const Vec3& max, bool shut) {
                 lo = glm::min(lo, Vec3(v[0], v[1], v[2]));
                 hi = glm::max(hi, Vec3(v[0], v[1], v[2]));
             }
-            if (hi.x < min.x || lo.x > max.x || hi.z < min.z || lo.z > max.z || hi.y < min.y - 1 || lo.y > max.y)
+            if (hi.x < min.x || lo.x > max.x || hi.z < min.z || lo.z > max.z || hi.y < min.y - 1 ||
+                lo.y > max.y)
                 continue;
             const unsigned short flags = shut ? (kNavFlagWalk | kNavFlagShut) : kNavFlagWalk;
             if (p.flags == flags) continue;

@@ -135,7 +135,8 @@ void FramePlanner::collectWorldCanvases(const Runtime& rt) {
         c.layer = canvas->gameObject()->layer;
         Bounds local;
         for (const UiDrawItem& item : c.items) {
-            const auto [min, max] = std::visit([](auto& i) { return std::pair<Vec2, Vec2>(i.min, i.max); }, item.item);
+            const auto [min, max] =
+                std::visit([](auto& i) { return std::pair<Vec2, Vec2>(i.min, i.max); }, item.item);
             local.add(Vec3(min, 0));
             local.add(Vec3(max, 0));
         }

@@ -37,8 +37,8 @@ struct PlannedLight {
 struct DrawItem {
     std::shared_ptr<const Mesh> mesh;
     const Material* material = nullptr;
-    const WorldText* text = nullptr; // a world-space text instead of a mesh
-    int canvas = -1;                 // or a world-space canvas: its index in FramePlan::canvases
+    const WorldText* text = nullptr;           // a world-space text instead of a mesh
+    int canvas = -1;                           // or a world-space canvas: its index in FramePlan::canvases
     const ParticleSystem* particles = nullptr; // or an emitter's particles
     Mat4 model{1};
     Bounds bounds;   // world space

@@ -342,7 +342,9 @@ void GlRenderer::finish() const {
     impl_->gl.Finish();
 }
 
-int GlRenderer::meshUploads() const { return impl_->resources->meshUploads(); }
+int GlRenderer::meshUploads() const {
+    return impl_->resources->meshUploads();
+}
 
 std::vector<uint8_t> GlRenderer::readPixels() const {
     std::vector<uint8_t> pixels(size_t(width_) * size_t(height_) * 4);

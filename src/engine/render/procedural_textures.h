@@ -29,7 +29,8 @@ std::shared_ptr<Texture> roundedButton(int width = 128, int height = 64);
 std::shared_ptr<Texture> bloodOverlay(int size = 256);
 // Brown splats thrown over the screen's edges; each variant lands differently.
 std::shared_ptr<Texture> splatOverlay(int variant, int size = 256);
-std::shared_ptr<Texture> icon(const std::string& which,
-                              int size = 64); // "JerryCan", "Key", "Fuse", "Hand", "Toilet", "Pause", "Exclamation"
+std::shared_ptr<Texture>
+icon(const std::string& which,
+     int size = 64); // "JerryCan", "Key", "Fuse", "Hand", "Toilet", "Pause", "Exclamation"
 
 } // namespace nh::textures

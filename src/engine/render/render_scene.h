@@ -1,6 +1,6 @@
 #pragma once
-// What a frame draws: the enabled cameras, mesh renderers, lights and particle emitters, each in the order it was
-// enabled. Components put themselves in while enabled; the renderer and Camera::main() read it.
+// What a frame draws: the enabled cameras, mesh renderers, lights and particle emitters, each in the order it
+// was enabled. Components put themselves in while enabled; the renderer and Camera::main() read it.
 #include <algorithm>
 #include <vector>
 

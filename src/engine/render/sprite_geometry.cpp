@@ -86,8 +86,8 @@ void buildUiGeometry(const std::vector<UiDrawItem>& items, const FontAtlas* font
     }
 }
 
-void buildParticleQuads(const ParticleSystem& system, Vec3 right, Vec3 up, Vec3 eye, bool backToFront, Vec4 uv,
-                        std::vector<SpriteVertex>& vertices) {
+void buildParticleQuads(const ParticleSystem& system, Vec3 right, Vec3 up, Vec3 eye, bool backToFront,
+                        Vec4 uv, std::vector<SpriteVertex>& vertices) {
     const auto& particles = system.particles();
     std::vector<std::pair<float, size_t>> order;
     order.reserve(particles.size());

@@ -34,8 +34,8 @@ void buildUiGeometry(const std::vector<UiDrawItem>& items, const FontAtlas* font
 // The live particles of an emitter as quads in the world facing a camera whose view has
 // `right` and `up`, in its colours of the moment, with the texture rectangle `uv` (x, y, w, h).
 // With `backToFront`, the farthest from `eye` come first, for alpha blending.
-void buildParticleQuads(const ParticleSystem& system, Vec3 right, Vec3 up, Vec3 eye, bool backToFront, Vec4 uv,
-                        std::vector<SpriteVertex>& vertices);
+void buildParticleQuads(const ParticleSystem& system, Vec3 right, Vec3 up, Vec3 eye, bool backToFront,
+                        Vec4 uv, std::vector<SpriteVertex>& vertices);
 
 // The glyphs of a world text in its object's units, lines `lineHeight()` apart.
 void buildWorldText(const WorldText& text, const FontAtlas& font, std::vector<SpriteVertex>& vertices);

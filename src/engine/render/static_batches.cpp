@@ -41,15 +41,13 @@ void StaticBatcher::update(const std::vector<MeshRenderer*>& renderers) {
     bool same = seen_.size() == renderers.size();
     for (size_t i = 0; same && i < renderers.size(); ++i) {
         const MeshRenderer* r = renderers[i];
-        same =
-            seen_[i] ==
-            Seen{r,
-                 r->mesh.get(),
-                 r->mesh ? r->mesh->version : 0u,
-                 materialHash(*r),
-                 r->transform().version(),
-                 r->gameObject()->layer,
-                 r->isStatic};
+        same = seen_[i] == Seen{r,
+                                r->mesh.get(),
+                                r->mesh ? r->mesh->version : 0u,
+                                materialHash(*r),
+                                r->transform().version(),
+                                r->gameObject()->layer,
+                                r->isStatic};
     }
     if (same) return;
     seen_.clear();

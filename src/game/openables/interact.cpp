@@ -179,8 +179,11 @@ void Interact::Open() {
         if (gameObject()->name == "Bolt")
             if (auto* c = getComponent<Collider>()) c->setEnabled(false);
     }
+    const bool wasOpen = state == State::Open;
     state = State::Open;
     play(openSound, false);
+    // Scene bindings on this object (EventBinding's onOpened) hear of each opening once.
+    if (!wasOpen) gameObject()->sendMessage("Opened");
 }
 
 void Interact::Close() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -101,6 +102,29 @@ TEST_F(NavCacheTest, RejectsDamagedForeignAndStaleCaches) {
         EXPECT_EQ(r.status, c.status) << c.name << ": " << describe(r.status);
         EXPECT_EQ(r.mesh, nullptr) << c.name;
     }
+}
+
+// A cache edited and sealed again passes the checksum; a layout asking Detour for gigabytes is
+// still refused.
+TEST_F(NavCacheTest, ResealedCacheWithAHugeLayoutIsRejected) {
+    auto reseal = [](std::vector<uint8_t>& b) {
+        uint64_t h = 14695981039346656037ull;
+        for (size_t i = 0; i + 8 < b.size(); ++i) h = (h ^ b[i]) * 1099511628211ull;
+        std::memcpy(b.data() + b.size() - 8, &h, 8);
+    };
+    // magic, version, input hash, origin, tile width and depth, then max tiles and max polygons.
+    constexpr size_t kMaxTiles = 4 + 4 + 8 + 12 + 8, kMaxPolys = kMaxTiles + 4;
+    for (auto [tiles, polys] : std::vector<std::pair<int32_t, int32_t>>{{100000000, 1}, {1 << 14, 1 << 14}}) {
+        std::vector<uint8_t> bytes = NavCache::serialize(*mesh_, hash_);
+        std::memcpy(bytes.data() + kMaxTiles, &tiles, 4);
+        std::memcpy(bytes.data() + kMaxPolys, &polys, 4);
+        reseal(bytes);
+        NavCacheLoad r = NavCache::deserialize(bytes, hash_, settings_);
+        EXPECT_EQ(r.status, NavCacheStatus::Rejected) << tiles << " tiles of " << polys << " polygons";
+    }
+    std::vector<uint8_t> bytes = NavCache::serialize(*mesh_, hash_);
+    reseal(bytes);
+    EXPECT_EQ(NavCache::deserialize(bytes, hash_, settings_).status, NavCacheStatus::Loaded);
 }
 
 TEST_F(NavCacheTest, InputHashFollowsEverySetting) {

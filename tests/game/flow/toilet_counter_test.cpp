@@ -104,7 +104,9 @@ TEST(ToiletCounter, ShortCountdownsWarnOrKillInsideTheStart) {
         EXPECT_EQ(c.warned(), k.warnedAtOnce);
         EXPECT_EQ(c.s.dead(), k.deadAtOnce);
         EXPECT_EQ(c.counter->IsCounting(), !k.deadAtOnce);
-        if (k.deadAtOnce) EXPECT_EQ(c.s.lives(), 2);
+        if (k.deadAtOnce) {
+            EXPECT_EQ(c.s.lives(), 2);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // Openable objects: the hinged door's table by side, the easing of every kind toward its pose,
 // requirements, locking items and the crowbar message, buttons, single use and drawers.
+#include "engine/ui/event_binding.h"
 #include "game/openables/openables_fixture.h"
 
 namespace nh::test {
@@ -258,6 +259,28 @@ TEST(Interact, ButtonForwardsEveryPressAndKeepsItsState) {
     for (const VoiceInfo& v : w.w.runtime.service<AudioService>()->voices())
         own = own || (v.clipName == "open" && v.sourcePath == d.door->path());
     EXPECT_TRUE(own);
+}
+
+// An opening (not an ajar swing, not a reopening) runs the object's bound calls once.
+TEST(Interact, ReachingOpenRunsTheBoundCallsOnce) {
+    OpenablesWorld w;
+    Door d = w.door("Lid", Type::Horizontal, kHinge);
+    GameObject* lamp = w.w.object("Lamp");
+    auto* binding = d.door->addComponent<EventBinding>();
+    binding->onOpened = {UiCall{Ref<GameObject>(lamp, lamp->lifetime().token()), "GameObject", "SetActive", "false"}};
+    w.frames(2);
+    ASSERT_TRUE(lamp->activeSelf());
+    d.interact->Toggle();
+    w.frame();
+    EXPECT_EQ(d.interact->state, State::Open);
+    EXPECT_FALSE(lamp->activeSelf());
+    lamp->setActive(true);
+    d.interact->Toggle(); // closes
+    w.frame();
+    EXPECT_TRUE(lamp->activeSelf());
+    d.interact->Toggle(); // opens again: the calls run again
+    w.frame();
+    EXPECT_FALSE(lamp->activeSelf());
 }
 
 TEST(Interact, SingleUseBoltLosesTagAndCollider) {

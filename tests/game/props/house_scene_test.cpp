@@ -74,7 +74,7 @@ TEST_F(HouseScene, NavigationJoinsTheStoreysButNotTheRoof) {
         // Only the ladder goes up there.
         {"the roof", {0, 6.4f, 4}, NavPathStatus::Partial},
     };
-    const Vec3 livingRoom(-5.5f, 0, 9);
+    const Vec3 livingRoom(-3, 0, 8);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(nav->calculatePath(livingRoom, c.to).status, c.status);
