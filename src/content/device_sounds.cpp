@@ -156,6 +156,38 @@ Samples antennaMotor(const SoundSynth& s) {
     return finish(s, std::move(x), 0.6f);
 }
 
+// The elevator's winding gear: a low electric hum over the cable's rumble, looped.
+Samples elevatorMotor(const SoundSynth& s) {
+    const double length = 2.0;
+    Samples x = s.silence(length);
+    for (int h = 1; h <= 5; ++h)
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] += float(std::sin(2 * kPi * 100.0 * h * double(i) / s.sampleRate()) / (h * h));
+    Samples rumble = s.noise(length, Adsr{0, 0, 1, 0}, 0.5f, 71);
+    s.lowPass(rumble, 250);
+    s.mix(x, rumble, 0);
+    normalize(x, 0.5f);
+    return x;
+}
+
+// Sliding doors: a rolling slide that ends in a soft thud (closing) or a catch (opening).
+Samples liftDoor(const SoundSynth& s, bool closing) {
+    Samples slide = s.noise(0.9, Adsr{0.1, 0.2, 0.6, 0.3}, 0.5f, closing ? 73 : 79);
+    s.bandPass(slide, closing ? 500 : 700, 1.2);
+    Samples x = s.silence(1.1);
+    s.mix(x, slide, 0);
+    Samples end = s.noise(0.06, Adsr{0.001, 0.05, 0, 0}, 1, 83);
+    s.lowPass(end, closing ? 400 : 1200);
+    s.mix(x, end, 0.9);
+    return finish(s, std::move(x), 0.7f);
+}
+Samples liftDoorOpen(const SoundSynth& s) {
+    return liftDoor(s, false);
+}
+Samples liftDoorClose(const SoundSynth& s) {
+    return liftDoor(s, true);
+}
+
 struct Recipe {
     const char* name;
     Samples (*make)(const SoundSynth&);
@@ -174,6 +206,9 @@ const Recipe kRecipes[] = {
     {"morseTone", morseTone},
     {"tvStatic", tvStatic},
     {"antennaMotor", antennaMotor},
+    {"elevatorMotor", elevatorMotor},
+    {"liftDoorOpen", liftDoorOpen},
+    {"liftDoorClose", liftDoorClose},
 };
 
 } // namespace

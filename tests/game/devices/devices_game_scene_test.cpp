@@ -1,5 +1,6 @@
 // The devices in the game scene: each on its spot, wired to its parts, and the four objectives
 // they stand for met through them as the player's presses reach them.
+#include "game/devices/elevator.h"
 #include "game/devices/medicine.h"
 #include "game/devices/power.h"
 #include "game/devices/signals.h"
@@ -130,6 +131,28 @@ TEST_F(DevicesInTheHouse, TheRadioKeysItsMorseTheSetGlowsAndTheNoteLetsTheAntenn
     EXPECT_TRUE(antenna->actionDone);
     for (int i = 0; i < 200; ++i) world.step();
     EXPECT_EQ(pc()->puzzlesSolved, solved + 1);
+}
+
+TEST_F(DevicesInTheHouse, TheElevatorOpensAtTheGroundFloorAndGoesUp) {
+    GameObject* root = at("/Devices/Elevator");
+    ASSERT_TRUE(root);
+    auto* lift = root->getComponent<Elevator>();
+    ASSERT_TRUE(lift && lift->model && lift->door && lift->floor.size() == 3);
+    EXPECT_TRUE(lift->ready);
+    auto* ground = at("/Devices/Elevator/Floors/1/Doors")->getComponent<ElevatorDoors>();
+    ASSERT_TRUE(ground && ground->doorL && ground->openedPositionR);
+    press(at("/Devices/Elevator/Floors/1/CallPanel/Call"));
+    EXPECT_TRUE(ground->isOpen);
+    EXPECT_TRUE(lift->isOpen);
+    for (int i = 0; i < 120; ++i) world.step();
+
+    // Sent up from inside (the ride itself is the elevator table's).
+    press(at("/Devices/Elevator/Model/Panel/2"));
+    EXPECT_FALSE(ground->isOpen);
+    for (int i = 0; i < 60 * 14; ++i) world.step();
+    auto* upper = at("/Devices/Elevator/Floors/2/Doors")->getComponent<ElevatorDoors>();
+    EXPECT_TRUE(upper->isOpen);
+    EXPECT_NEAR(lift->model->position().y, lift->floor[2]->position().y, 1e-3f);
 }
 
 } // namespace
