@@ -260,33 +260,34 @@ def lift_button(name, kind, at):
                          part("Light", "Sphere", "DeviceLightRed", (0, 0.055, 0.005), (0.02, 0.02, 0.02))]}
 
 
-def elevator():
-    """The car in the shaft serving floors "0", "1" and "2" (basement, ground, upper), each
-    landing with its sliding doors in the corridor wall and a call button beside them. The car's
-    floor is tagged "Moving", so the player riding it goes along."""
+def elevator_landing(n):
+    """A landing's sliding doors in the corridor wall and the call button beside them, as the
+    children of the shaft's floor object `n`."""
     from .house_plan import CORRIDOR_Z, DOOR_HEIGHT, SHAFT_DOOR_X, WALL
-    x, y0, z = marker("0")
-    door_z = CORRIDOR_Z - z  # the corridor wall's middle, from the shaft's centre
+    door_z = CORRIDOR_Z - marker(n)[2]  # the corridor wall's middle, from the shaft's centre
     half = (SHAFT_DOOR_X[1] - SHAFT_DOOR_X[0]) / 2
     leaf = (half, DOOR_HEIGHT - 0.02, 0.05)
-    floors = []
-    for n in ("0", "1", "2"):
-        _, y, _ = marker(n)
-        floors.append({"name": n, "position": vec(0, y - y0, 0), "children": [
-            {"name": "Doors", "position": vec(0, 0, door_z),
-             "components": [source(max_distance=12),
-                            {"type": "ElevatorDoors", "fields": {"openSound": "liftDoorOpen",
-                                                                  "closeSound": "liftDoorClose"}}],
-             "children": [slider("DoorL", (-half / 2, leaf[1] / 2, 0), -half, leaf),
-                          slider("DoorR", (half / 2, leaf[1] / 2, 0), half, leaf)]},
-            {"name": "CallPanel", "position": vec(half + 0.3, 1.2, door_z + WALL / 2 + 0.02), "children": [
-                part("Plate", "Cube", "SteelDark", (0, 0, -0.01), (0.12, 0.22, 0.02)),
-                lift_button("Call", "Call", (0, 0, 0.01)),
-                glow("Glow", (0, 0.3, 0.3), (1, 0.7, 0.4), 0.3, 1.6)]}]})
+    return [
+        {"name": "Doors", "position": vec(0, 0, door_z),
+         "components": [source(max_distance=12),
+                        {"type": "ElevatorDoors", "fields": {"openSound": "liftDoorOpen",
+                                                              "closeSound": "liftDoorClose"}}],
+         "children": [slider("DoorL", (-half / 2, leaf[1] / 2, 0), -half, leaf),
+                      slider("DoorR", (half / 2, leaf[1] / 2, 0), half, leaf)]},
+        {"name": "CallPanel", "position": vec(half + 0.3, 1.2, door_z + WALL / 2 + 0.02), "children": [
+            part("Plate", "Cube", "SteelDark", (0, 0, -0.01), (0.12, 0.22, 0.02)),
+            lift_button("Call", "Call", (0, 0, 0.01)),
+            glow("Glow", (0, 0.3, 0.3), (1, 0.7, 0.4), 0.3, 1.6)]}]
+
+
+def elevator_car(root):
+    """The car, standing at the ground floor; its floor, unscaled, is tagged "Moving", so the
+    player riding it goes along. Placed under the elevator object at path `root`."""
     car_w = 1.9
-    car = {"name": "Model", "children": [
-        part("CarFloor", "Cube", "PlatformSteel", (0, -0.05, 0), (car_w, 0.1, car_w), tag="Moving",
-             solid=True),
+    return {"name": "Model", "position": vec(*marker("1")), "children": [
+        {"name": "CarFloor", "tag": "Moving", "position": vec(0, -0.05, 0),
+         "components": [box_collider((car_w, 0.1, car_w))],
+         "children": [part("Plate", "Cube", "PlatformSteel", (0, 0, 0), (car_w, 0.1, car_w))]},
         part("Back", "Cube", "SteelDark", (0, 1.2, -car_w / 2), (car_w, 2.4, 0.05), solid=True),
         part("Left", "Cube", "SteelDark", (-car_w / 2, 1.2, 0), (0.05, 2.4, car_w), solid=True),
         part("Right", "Cube", "SteelDark", (car_w / 2, 1.2, 0), (0.05, 2.4, car_w), solid=True),
@@ -296,12 +297,13 @@ def elevator():
          "children": [lift_button(n, "Floor", (0, 0.12 * (int(n) - 1), 0)) for n in ("0", "1", "2")]},
         glow("Lamp", (0, 2.2, 0), (1, 0.85, 0.6), 0.7, 3.5),
     ]}
-    return {"name": "Elevator", "position": vec(x, y0, z),
-            "components": [source("elevatorMotor", loop=True, volume=0.7, max_distance=16),
-                           {"type": "Elevator", "fields": {
-                               "floorOn": 1, "floor": [f"/Devices/Elevator/Floors/{n}" for n in ("0", "1", "2")]}}],
-            "children": [{"name": "Floors", "children": floors}, car]}
 
+
+def elevator_components(root):
+    """The elevator object's own: the motor's sound and the car serving its floors "0", "1", "2"
+    (basement, ground, upper), from the ground floor."""
+    return [source("elevatorMotor", loop=True, volume=0.7, max_distance=16),
+            {"type": "Elevator", "fields": {"floorOn": 1, "floor": [f"{root}/Floors/{n}" for n in ("0", "1", "2")]}}]
 
 def objects():
     return [group("Devices", [
@@ -312,5 +314,4 @@ def objects():
         group("Bathroom", [tap("BathroomTap", marker("bathroomTap"), 0), old_jar()]),
         group("LivingRoom", [radio(), television()]),
         group("Roof", [antenna()]),
-        elevator(),
     ])]

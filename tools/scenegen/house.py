@@ -13,8 +13,11 @@ def elevator():
 
     The car that runs in the shaft, its landing doors and buttons are the devices' own.
     """
-    floors = [marker_object(n, markers.marker(n)) for n in ("0", "1", "2")]
-    return group("Elevator", [group("Floors", floors)])
+    from . import devices
+    root = "/House/Elevator"
+    floors = [marker_object(n, markers.marker(n), children=devices.elevator_landing(n)) for n in ("0", "1", "2")]
+    return group("Elevator", [group("Floors", floors), devices.elevator_car(root)],
+                 components=devices.elevator_components(root))
 
 
 def objects():

@@ -134,23 +134,23 @@ TEST_F(DevicesInTheHouse, TheRadioKeysItsMorseTheSetGlowsAndTheNoteLetsTheAntenn
 }
 
 TEST_F(DevicesInTheHouse, TheElevatorOpensAtTheGroundFloorAndGoesUp) {
-    GameObject* root = at("/Devices/Elevator");
+    GameObject* root = at("/House/Elevator");
     ASSERT_TRUE(root);
     auto* lift = root->getComponent<Elevator>();
     ASSERT_TRUE(lift && lift->model && lift->door && lift->floor.size() == 3);
     EXPECT_TRUE(lift->ready);
-    auto* ground = at("/Devices/Elevator/Floors/1/Doors")->getComponent<ElevatorDoors>();
+    auto* ground = at("/House/Elevator/Floors/1/Doors")->getComponent<ElevatorDoors>();
     ASSERT_TRUE(ground && ground->doorL && ground->openedPositionR);
-    press(at("/Devices/Elevator/Floors/1/CallPanel/Call"));
+    press(at("/House/Elevator/Floors/1/CallPanel/Call"));
     EXPECT_TRUE(ground->isOpen);
     EXPECT_TRUE(lift->isOpen);
     for (int i = 0; i < 120; ++i) world.step();
 
     // Sent up from inside (the ride itself is the elevator table's).
-    press(at("/Devices/Elevator/Model/Panel/2"));
+    press(at("/House/Elevator/Model/Panel/2"));
     EXPECT_FALSE(ground->isOpen);
     for (int i = 0; i < 60 * 14; ++i) world.step();
-    auto* upper = at("/Devices/Elevator/Floors/2/Doors")->getComponent<ElevatorDoors>();
+    auto* upper = at("/House/Elevator/Floors/2/Doors")->getComponent<ElevatorDoors>();
     EXPECT_TRUE(upper->isOpen);
     EXPECT_NEAR(lift->model->position().y, lift->floor[2]->position().y, 1e-3f);
 }
