@@ -166,6 +166,13 @@ def girl_figure(name, position, active=True):
     ])
 
 
+def clown_figure(name, position, scale, yaw):
+    """A toy clown, swaying on its own slow idle."""
+    from scenegen.threats import clown_figure as figure, clip_player
+    return obj(name, position, (scale, scale, scale), rotation=(0, yaw, 0),
+               components=[clip_player("Idle"), {"type": "slowDownClownIntro"}], children=[figure()])
+
+
 # ---------------------------------------------------------------- scene 0: the intro
 
 def intro():
@@ -189,6 +196,8 @@ def intro():
         box("Nightstand", (-2.45, 0, 4.2), (-1.95, 0.2, 4.7), "NightWood"),
         # A doll on the chair, facing the camera.
         girl_figure("Doll", (-0.75, 0.5, 3.62)) | {"scale": vec(0.22, 0.22, 0.22), "rotation": vec(0, 180, 0)},
+        # A toy clown sitting on the wardrobe, looking down at the bed.
+        clown_figure("ToyClown", (5.0, 2.4, 3.3), 0.26, 200),
         # The light from the hall on the floor, where she comes in.
         obj("HallLight", (7.5, 2.2, 1.5), rotation=(30, -90, 0), components=[
             light("Spot", (1, 0.55, 0.35, 1), 1.4, 12, 50)]),
@@ -458,6 +467,8 @@ def menu():
         box("ChairArmR", (3.35, 0.2, 0.4), (3.5, 0.75, 1.5), "NightFabric"),
         obj("Picture", (-2.98, 1.9, 1.2), (0.04, 0.6, 0.8), rotation=(0, 0, 4),
             components=[renderer("Cube", "NightWood", static=True)]),
+        # A clown doll on the side table under the lamp, its face to the room.
+        clown_figure("ClownDoll", (-1.38, 0.7, 3.05), 0.3, 156),
         # Someone stands in the far corner, barely lit.
         girl_figure("Watcher", (-0.25, 0, 3.05)) | {"scale": vec(0.95, 0.95, 0.95)},
         # Where the camera looks: a marker while the scene is made.

@@ -196,7 +196,8 @@ def scene():
         "name": "game",
         "objects": [
             {"name": "Scene", "components": [{"type": "ScenePlaceholder",
-                                              "fields": {"message": "Game scene: the house at night."}}]},
+                                              "fields": {"message": "Game scene: the house at night."}}]
+             + content.scene_components()},
             {"name": "Lighting", "components": [{"type": "RenderSettings", "fields": {
                 "ambientLight": [0.06, 0.07, 0.14, 1], "fog": True, "fogColor": [0.02, 0.025, 0.05, 1],
                 "fogStartDistance": 4, "fogEndDistance": 30}}],

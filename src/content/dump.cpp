@@ -66,7 +66,9 @@ json dumpState(const Runtime& rt) {
     return d;
 }
 
-std::string dumpText(const Runtime& rt) { return dumpState(rt).dump(2) + "\n"; }
+std::string dumpText(const Runtime& rt) {
+    return dumpState(rt).dump(2) + "\n";
+}
 
 bool writeDump(const Runtime& rt, const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

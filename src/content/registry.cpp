@@ -8,6 +8,7 @@
 #include "content/narration.h"
 #include "content/scene_navigation.h"
 #include "content/scene_placeholder.h"
+#include "content/threat_content.h"
 #include "core/core_components.h"
 #include "core/describe.h"
 #include "engine/anim/anim_components.h"
@@ -53,6 +54,7 @@ void registerAllComponents() {
     registerPlayerComponents();
     registerEnemiesComponents();
     registerEnemyContent();
+    registerThreatContent();
     registerOpenablesComponents();
     registerPropsComponents();
     registerDevicesComponents();

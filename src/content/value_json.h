@@ -18,7 +18,8 @@ struct RefResolver {
 };
 
 // Converts `j` to a value of type `t`; on failure returns false with a message in `error`.
-bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, Value& out, std::string& error);
+bool valueFromJson(const json& j, const FieldType& t, const RefResolver& refs, Value& out,
+                   std::string& error);
 
 // For dumps: references as paths, assets by name, numbers rounded so dumps compare as text.
 json valueToJson(const Value& v);

@@ -20,6 +20,8 @@ std::vector<std::string> AssetRegistry::names(const std::string& kind) const {
         if (k.first == kind) out.push_back(k.second);
     return out;
 }
-void AssetRegistry::clear() { assets_.clear(); }
+void AssetRegistry::clear() {
+    assets_.clear();
+}
 
 } // namespace nh

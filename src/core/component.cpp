@@ -6,9 +6,13 @@
 
 namespace nh {
 
-Component::~Component() { life_.end(); }
+Component::~Component() {
+    life_.end();
+}
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
 RoutineHandle Component::startCoroutine(Routine routine) {
     return Runtime::current().startRoutine(this, std::move(routine));
@@ -30,12 +34,22 @@ RoutineHandle Component::startCoroutine(const std::string& name, const MessageAr
 void Component::stopCoroutine(const RoutineHandle& h) {
     if (h.state()) Runtime::current().stopRoutine(h.state());
 }
-void Component::stopCoroutine(const std::string& name) { Runtime::current().stopRoutines(this, &name); }
-void Component::stopAllCoroutines() { Runtime::current().stopRoutines(this); }
+void Component::stopCoroutine(const std::string& name) {
+    Runtime::current().stopRoutines(this, &name);
+}
+void Component::stopAllCoroutines() {
+    Runtime::current().stopRoutines(this);
+}
 
-void Component::invoke(const std::string& method, double delay) { Runtime::current().invoke(this, method, delay); }
-void Component::cancelInvoke(const std::string& method) { Runtime::current().cancelInvoke(this, &method); }
-void Component::cancelInvoke() { Runtime::current().cancelInvoke(this, nullptr); }
+void Component::invoke(const std::string& method, double delay) {
+    Runtime::current().invoke(this, method, delay);
+}
+void Component::cancelInvoke(const std::string& method) {
+    Runtime::current().cancelInvoke(this, &method);
+}
+void Component::cancelInvoke() {
+    Runtime::current().cancelInvoke(this, nullptr);
+}
 bool Component::isInvoking(const std::string& method) const {
     return Runtime::current().isInvoking(this, method);
 }
@@ -58,8 +72,10 @@ void Behaviour::setEnabled(bool on) {
     GameObject* o = gameObject();
     if (!o || !o->runtime_ || !o->live_ || !awoken_ || destroyed()) return;
     if (!o->activeInHierarchy()) return;
-    if (on) o->runtime_->enableComponent(this);
-    else o->runtime_->disableComponent(this);
+    if (on)
+        o->runtime_->enableComponent(this);
+    else
+        o->runtime_->disableComponent(this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

@@ -86,7 +86,9 @@ using ObjectRef = Ref<GameObject>;
 
 namespace nh {
 
-template <class T> T* GameObject::addComponent() { return static_cast<T*>(addComponent(typeOf<T>())); }
+template <class T> T* GameObject::addComponent() {
+    return static_cast<T*>(addComponent(typeOf<T>()));
+}
 
 template <class T> T* GameObject::getComponent() const {
     for (auto& c : components_)
@@ -129,7 +131,9 @@ template <class T> T* GameObject::getComponentInParent() const {
 } // namespace nh
 
 namespace nh {
-template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return object_->getComponent<T>();
+}
 template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
     return object_->getComponentInChildren<T>(includeInactive);
 }

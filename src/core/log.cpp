@@ -19,10 +19,14 @@ State& state() {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
@@ -31,8 +35,10 @@ void write(LogLevel level, const std::string& line) {
     State& s = state();
     if (level < s.minimum) return;
     if (s.defaultSink) {
-        if (level == LogLevel::Info) std::fprintf(stderr, "%s\n", line.c_str());
-        else std::fprintf(stderr, "[%s] %s\n", levelName(level), line.c_str());
+        if (level == LogLevel::Info)
+            std::fprintf(stderr, "%s\n", line.c_str());
+        else
+            std::fprintf(stderr, "[%s] %s\n", levelName(level), line.c_str());
     }
     // A sink may remove itself while being called.
     auto copy = s.sinks;
@@ -44,8 +50,14 @@ int addSink(Sink sink) {
     s.sinks[s.next] = std::move(sink);
     return s.next++;
 }
-void removeSink(int id) { state().sinks.erase(id); }
-void setDefaultSinkEnabled(bool on) { state().defaultSink = on; }
-void setMinimumLevel(LogLevel level) { state().minimum = level; }
+void removeSink(int id) {
+    state().sinks.erase(id);
+}
+void setDefaultSinkEnabled(bool on) {
+    state().defaultSink = on;
+}
+void setMinimumLevel(LogLevel level) {
+    state().minimum = level;
+}
 
 } // namespace nh::log

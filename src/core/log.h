@@ -11,10 +11,18 @@ enum class LogLevel { Debug, Info, Warning, Error };
 namespace log {
 using Sink = std::function<void(LogLevel, const std::string&)>;
 void write(LogLevel level, const std::string& line);
-inline void debug(const std::string& s) { write(LogLevel::Debug, s); }
-inline void info(const std::string& s) { write(LogLevel::Info, s); }
-inline void warning(const std::string& s) { write(LogLevel::Warning, s); }
-inline void error(const std::string& s) { write(LogLevel::Error, s); }
+inline void debug(const std::string& s) {
+    write(LogLevel::Debug, s);
+}
+inline void info(const std::string& s) {
+    write(LogLevel::Info, s);
+}
+inline void warning(const std::string& s) {
+    write(LogLevel::Warning, s);
+}
+inline void error(const std::string& s) {
+    write(LogLevel::Error, s);
+}
 // Returns an id for removeSink.
 int addSink(Sink sink);
 void removeSink(int id);

@@ -34,7 +34,9 @@ class Routine {
 public:
     struct promise_type {
         std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
-        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
+        }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -70,7 +72,9 @@ struct Routine::ChildAwaiter {
     bool await_suspend(Handle parent);
     void await_resume() const noexcept {}
 };
-inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
+inline Routine::ChildAwaiter Routine::operator co_await() && {
+    return ChildAwaiter{std::move(*this)};
+}
 
 // A started routine. Harmless to keep or stop after the routine has ended.
 class RoutineHandle {
@@ -108,9 +112,15 @@ struct WaitNextFrame {
 };
 
 // Game seconds: they stand still while the time scale is 0.
-inline WaitSeconds seconds(double s) { return WaitSeconds{s, false}; }
+inline WaitSeconds seconds(double s) {
+    return WaitSeconds{s, false};
+}
 // Unscaled seconds: they run on while the game is paused.
-inline WaitSeconds realSeconds(double s) { return WaitSeconds{s, true}; }
-inline WaitNextFrame nextFrame() { return {}; }
+inline WaitSeconds realSeconds(double s) {
+    return WaitSeconds{s, true};
+}
+inline WaitNextFrame nextFrame() {
+    return {};
+}
 
 } // namespace nh

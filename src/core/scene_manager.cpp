@@ -4,7 +4,11 @@
 
 namespace nh {
 
-void SceneManager::LoadScene(int index) { Runtime::current().loadScene(index); }
-int SceneManager::activeSceneIndex() { return Runtime::current().sceneIndex(); }
+void SceneManager::LoadScene(int index) {
+    Runtime::current().loadScene(index);
+}
+int SceneManager::activeSceneIndex() {
+    return Runtime::current().sceneIndex();
+}
 
 } // namespace nh

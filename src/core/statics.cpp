@@ -36,6 +36,8 @@ void Statics::addBool(std::string name, const bool* v) {
 void Statics::addFloat(std::string name, const float* v) {
     add(std::move(name), [v] { return Value(double(*v)); });
 }
-const std::vector<Statics::Entry>& Statics::all() { return entries(); }
+const std::vector<Statics::Entry>& Statics::all() {
+    return entries();
+}
 
 } // namespace nh

@@ -7,15 +7,21 @@
 
 namespace nh {
 
-const Lifetime& Transform::lifetime() const { return owner_->lifetime(); }
-const std::string& Transform::name() const { return owner_->name; }
+const Lifetime& Transform::lifetime() const {
+    return owner_->lifetime();
+}
+const std::string& Transform::name() const {
+    return owner_->name;
+}
 
 void Transform::markMoved() {
     ++version_;
     for (auto* c : children_) c->markMoved();
 }
 
-unsigned Transform::version() const { return version_; }
+unsigned Transform::version() const {
+    return version_;
+}
 
 void Transform::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
@@ -29,15 +35,21 @@ void Transform::setLocalScale(const Vec3& s) {
     localScale_ = s;
     markMoved();
 }
-Vec3 Transform::localEulerAngles() const { return math::eulerAngles(localRotation_); }
-void Transform::setLocalEulerAngles(const Vec3& e) { setLocalRotation(math::euler(e)); }
+Vec3 Transform::localEulerAngles() const {
+    return math::eulerAngles(localRotation_);
+}
+void Transform::setLocalEulerAngles(const Vec3& e) {
+    setLocalRotation(math::euler(e));
+}
 
 Mat4 Transform::localToWorld() const {
     Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1), localScale_);
     return parent_ ? parent_->localToWorld() * local : local;
 }
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
 Vec3 Transform::position() const {
     return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
@@ -45,13 +57,21 @@ Vec3 Transform::position() const {
 void Transform::setPosition(const Vec3& p) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 void Transform::setRotation(const Quat& q) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
-Vec3 Transform::eulerAngles() const { return math::eulerAngles(rotation()); }
-void Transform::setEulerAngles(const Vec3& e) { setRotation(math::euler(e)); }
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::eulerAngles() const {
+    return math::eulerAngles(rotation());
+}
+void Transform::setEulerAngles(const Vec3& e) {
+    setRotation(math::euler(e));
+}
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
     setPosition(p);
     setRotation(q);
@@ -67,8 +87,12 @@ Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
     return {localScale_.x != 0 ? v.x / localScale_.x : 0, localScale_.y != 0 ? v.y / localScale_.y : 0,
             localScale_.z != 0 ? v.z / localScale_.z : 0};
 }
-Vec3 Transform::transformDirection(const Vec3& d) const { return rotation() * d; }
-Vec3 Transform::inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+Vec3 Transform::transformDirection(const Vec3& d) const {
+    return rotation() * d;
+}
+Vec3 Transform::inverseTransformDirection(const Vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
 Vec3 Transform::transformVector(const Vec3& v) const {
     Vec3 r = localRotation_ * (localScale_ * v);
     return parent_ ? parent_->transformVector(r) : r;
@@ -76,18 +100,24 @@ Vec3 Transform::transformVector(const Vec3& v) const {
 
 void Transform::rotate(const Vec3& e, Space space) {
     Quat q = math::euler(e);
-    if (space == Space::Self) setLocalRotation(localRotation_ * q);
-    else setRotation(q * rotation());
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * q);
+    else
+        setRotation(q * rotation());
 }
 void Transform::rotate(const Vec3& axis, float degrees, Space space) {
     Quat q = math::angleAxis(degrees, axis);
-    if (space == Space::Self) setLocalRotation(localRotation_ * q);
-    else setRotation(q * rotation());
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * q);
+    else
+        setRotation(q * rotation());
 }
 void Transform::translate(const Vec3& d, Space space) {
     setPosition(position() + (space == Space::Self ? transformDirection(d) : d));
 }
-void Transform::lookAt(const Vec3& p, const Vec3& up) { setRotation(math::lookRotation(p - position(), up)); }
+void Transform::lookAt(const Vec3& p, const Vec3& up) {
+    setRotation(math::lookRotation(p - position(), up));
+}
 
 void Transform::detach() {
     if (parent_) {
@@ -122,13 +152,16 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         localPosition_ = parent ? parent->inverseTransformPoint(wp) : wp;
         localRotation_ = glm::normalize(parent ? glm::inverse(parent->rotation()) * wr : wr);
         Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
-        localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+        localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                       ps.z != 0 ? ws.z / ps.z : ws.z};
     }
     markMoved();
     if (auto* rt = owner_->runtime_) {
         bool nowActive = owner_->activeInHierarchy();
-        if (wasActive && !nowActive) rt->onDeactivated(owner_);
-        else if (!wasActive && nowActive) rt->onActivated(owner_);
+        if (wasActive && !nowActive)
+            rt->onDeactivated(owner_);
+        else if (!wasActive && nowActive)
+            rt->onActivated(owner_);
     }
 }
 

@@ -22,8 +22,9 @@ using ValueArray = std::vector<Value>;
 using ValueRecord = std::vector<std::pair<std::string, Value>>;
 
 struct Value {
-    using Storage = std::variant<std::monostate, bool, int64_t, double, std::string, Vec2, Vec3, Color, Quat,
-                                 Ref<GameObject>, Ref<Component>, std::shared_ptr<Asset>, ValueArray, ValueRecord>;
+    using Storage =
+        std::variant<std::monostate, bool, int64_t, double, std::string, Vec2, Vec3, Color, Quat,
+                     Ref<GameObject>, Ref<Component>, std::shared_ptr<Asset>, ValueArray, ValueRecord>;
     Storage v;
 
     Value() = default;

@@ -15,34 +15,22 @@
 #include "core/asset.h"
 #include "core/menu_statics.h"
 #include "engine/audio/audio_clip.h"
+#include "run_folder.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct FrontEndTest : ::testing::Test {
+struct FrontEndTest : nh::test::RunFolderTest {
+    FrontEndTest() : RunFolderTest("nh_front_end_") {}
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / ("nh_front_end_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        RunFolderTest::SetUp();
         nh::content::registerAllComponents();
     }
     void TearDown() override {
-        std::filesystem::remove_all(dir);
+        RunFolderTest::TearDown();
         nh::MenuStatics::lives = 3;
         nh::MenuStatics::difficultyIndex = 2;
-    }
-    std::string path(const std::string& name) { return (dir / name).string(); }
-    json read(const std::string& name) {
-        std::ifstream in(dir / name);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return json::parse(ss.str());
-    }
-    static const json* object(const json& dump, const std::string& p) {
-        for (auto& o : dump["objects"])
-            if (o["path"] == p) return &o;
-        return nullptr;
     }
     static json field(const json* o, const std::string& type, const std::string& name) {
         if (!o) return nullptr;
@@ -59,7 +47,6 @@ struct FrontEndTest : ::testing::Test {
         if (game.prepare() != 0) return -1;
         return game.runHeadless();
     }
-    std::filesystem::path dir;
 };
 
 TEST_F(FrontEndTest, AFirstStartPlaysTheIntroThenTheMenuLeadsIntoTheHouse) {

@@ -15,30 +15,14 @@
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_layout.h"
 #include "game/flow/fade_controller.h"
+#include "run_folder.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct GameSceneTest : ::testing::Test {
-    void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / ("nh_game_scene_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) { return (dir / name).string(); }
-    json read(const std::string& name) {
-        std::ifstream in(dir / name);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return json::parse(ss.str());
-    }
-    static const json* object(const json& dump, const std::string& p) {
-        for (auto& o : dump["objects"])
-            if (o["path"] == p) return &o;
-        return nullptr;
-    }
-    std::filesystem::path dir;
+struct GameSceneTest : nh::test::RunFolderTest {
+    GameSceneTest() : RunFolderTest("nh_game_scene_") {}
 };
 
 TEST_F(GameSceneTest, OpensWithTheBellAndAFadeThenWalksOnTheJoystick) {

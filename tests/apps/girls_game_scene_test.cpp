@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "apps/game_app.h"
+#include "run_folder.h"
 
 namespace {
 
@@ -23,29 +24,8 @@ std::string dumpFile(const char* series, int n) {
     return name + ".json";
 }
 
-struct GirlsSceneTest : ::testing::Test {
-    void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / ("nh_girls_scene_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) { return (dir / name).string(); }
-    json read(const std::string& name) {
-        std::ifstream in(dir / name);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return json::parse(ss.str());
-    }
-    static const json* object(const json& dump, const std::string& p) {
-        for (auto& o : dump["objects"])
-            if (o["path"] == p) return &o;
-        return nullptr;
-    }
-    static const json* component(const json& o, const std::string& type) {
-        for (auto& c : o["components"])
-            if (c["type"] == type) return &c;
-        return nullptr;
-    }
+struct GirlsSceneTest : nh::test::RunFolderTest {
+    GirlsSceneTest() : RunFolderTest("nh_girls_scene_") {}
     static const json& fields(const json& dump, const std::string& obj, const std::string& type) {
         const json* o = object(dump, obj);
         EXPECT_TRUE(o) << obj;
@@ -79,7 +59,6 @@ struct GirlsSceneTest : ::testing::Test {
     std::string dumpAt(double t, const std::string& name) {
         return "at " + std::to_string(t) + " dump \"" + path(name) + "\"\n";
     }
-    std::filesystem::path dir;
 };
 
 TEST_F(GirlsSceneTest, DifficultyDecidesHowManyGirlsWatch) {

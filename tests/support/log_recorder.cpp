@@ -5,7 +5,9 @@ namespace nh::test {
 LogRecorder::LogRecorder() {
     sink_ = log::addSink([this](LogLevel l, const std::string& s) { lines_.push_back({l, s}); });
 }
-LogRecorder::~LogRecorder() { log::removeSink(sink_); }
+LogRecorder::~LogRecorder() {
+    log::removeSink(sink_);
+}
 
 int LogRecorder::count(LogLevel level) const {
     int n = 0;

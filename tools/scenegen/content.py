@@ -7,7 +7,7 @@ controls that blocking hides (main_controls()), and fields of PlayerControl (pla
 
 import importlib
 
-MODULES = ["menu", "openables", "items", "flow", "enemies", "devices"]
+MODULES = ["menu", "openables", "items", "flow", "enemies", "devices", "threats"]
 
 
 def _modules():
@@ -43,6 +43,10 @@ def hud():
 
 def main_controls():
     return _gather("main_controls", [])
+
+
+def scene_components():
+    return _gather("scene_components", [])
 
 
 def player_fields():

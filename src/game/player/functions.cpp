@@ -44,8 +44,10 @@ void Functions::SmoothLookAt(Transform& t, Vec3 position, float speed, bool clam
         t.setRotation(goal);
     } else {
         float theta = 2 * std::acos(d) * math::Rad2Deg;
-        if (theta == 0) t.setRotation(goal);
-        else t.setRotation(glm::slerp(current, goal, std::min(1.0f, speed * Time::deltaTime() / theta)));
+        if (theta == 0)
+            t.setRotation(goal);
+        else
+            t.setRotation(glm::slerp(current, goal, std::min(1.0f, speed * Time::deltaTime() / theta)));
     }
     if (clampY) t.setEulerAngles(Vec3(0, t.eulerAngles().y, 0));
 }
@@ -57,7 +59,8 @@ Routine Functions::FadeIn(float fadeSpeed) {
         Transform* quad = cam->transform().find("Fade");
         if (!quad) co_return;
         fadeQuad = Ref<Transform>(quad);
-        if (auto* r = quad->gameObject()->getComponent<Renderer>()) r->material()->setColor("_Color", Color{0, 0, 0, 1});
+        if (auto* r = quad->gameObject()->getComponent<Renderer>())
+            r->material()->setColor("_Color", Color{0, 0, 0, 1});
     }
     Renderer* renderer = fadeQuad->gameObject()->getComponent<Renderer>();
     if (!renderer) co_return;

@@ -21,7 +21,8 @@ struct Functions {
 
     // Once over `source`, or over the main camera's source when none is given, at `volume`,
     // with the source's pitch set at random within 1 ± adjust.
-    static void PlaySound(std::shared_ptr<nh::AudioClip> sound, nh::AudioSource* source, float volume, float adjust);
+    static void PlaySound(std::shared_ptr<nh::AudioClip> sound, nh::AudioSource* source, float volume,
+                          float adjust);
     // Wraps once by 360 into -360..360, then clamps to min..max.
     static float ClampAngle(float angle, float min, float max);
     // Turns `t` toward `position` by at most `speed` degrees a second.

@@ -11,7 +11,9 @@ using namespace nh;
 
 namespace {
 // In double, so a ratio such as 1.34 is not truncated to 1.33 by float rounding.
-double truncate2(double v) { return std::trunc(v * 100.0) / 100.0; }
+double truncate2(double v) {
+    return std::trunc(v * 100.0) / 100.0;
+}
 } // namespace
 
 void FixAspectRatio::Start() {
@@ -23,8 +25,10 @@ void FixAspectRatio::Start() {
         cam->rect = ViewportRect{0, 0, 1, 1};
         return;
     }
-    if (a > r) cam->rect = ViewportRect{float((1 - r / a) / 2), 0, float(r / a), 1};
-    else cam->rect = ViewportRect{0, float((1 - a / r) / 2), 1, float(a / r)};
+    if (a > r)
+        cam->rect = ViewportRect{float((1 - r / a) / 2), 0, float(r / a), 1};
+    else
+        cam->rect = ViewportRect{0, float((1 - a / r) / 2), 1, float(a / r)};
 
     GameObject* background = Runtime::current().createObject("BackgroundCamera");
     auto* bg = background->addComponent<Camera>();

@@ -20,7 +20,8 @@ class SceneNavigation : public ::testing::Test {
 protected:
     void SetUp() override {
         // One folder per test process: ctest runs the tests of this fixture side by side.
-        cache = std::filesystem::path(::testing::TempDir()) / ("nav_scene_cache_" + std::to_string(::getpid()));
+        cache =
+            std::filesystem::path(::testing::TempDir()) / ("nav_scene_cache_" + std::to_string(::getpid()));
         std::filesystem::remove_all(cache);
         nav = world.runtime.addService(std::make_unique<NavigationService>());
         nav->setGeometrySource(

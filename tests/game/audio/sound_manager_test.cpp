@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "game/audio/sound_components.h"
 #include "content/game_sounds.h"
 #include "content/scene_loader.h"
 #include "core/runtime.h"
 #include "core/settings.h"
 #include "engine/audio/audio_components.h"
 #include "engine/audio/audio_service.h"
+#include "game/audio/sound_components.h"
 #include "support/world.h"
 
 namespace nh::test {

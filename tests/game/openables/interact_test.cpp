@@ -267,7 +267,8 @@ TEST(Interact, ReachingOpenRunsTheBoundCallsOnce) {
     Door d = w.door("Lid", Type::Horizontal, kHinge);
     GameObject* lamp = w.w.object("Lamp");
     auto* binding = d.door->addComponent<EventBinding>();
-    binding->onOpened = {UiCall{Ref<GameObject>(lamp, lamp->lifetime().token()), "GameObject", "SetActive", "false"}};
+    binding->onOpened = {
+        UiCall{Ref<GameObject>(lamp, lamp->lifetime().token()), "GameObject", "SetActive", "false"}};
     w.frames(2);
     ASSERT_TRUE(lamp->activeSelf());
     d.interact->Toggle();
