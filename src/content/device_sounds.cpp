@@ -91,14 +91,124 @@ Samples tapWater(const SoundSynth& s) {
     return x;
 }
 
+// An untuned radio: hiss with a slow swell and the crackle of far-off stations.
+Samples radioStatic(const SoundSynth& s) {
+    Samples x = s.noise(3.0, Adsr{0, 0, 1, 0}, 0.6f, 17);
+    s.bandPass(x, 2200, 0.7);
+    s.applyGain(x, [](double t) { return 0.7 + 0.3 * std::sin(2 * kPi * t / 3.0); });
+    for (int k = 0; k < 12; ++k) s.mix(x, s.noise(0.012, Adsr{0, 0.01, 0, 0}, 1, 40 + k), 0.13 + 0.23 * k);
+    normalize(x, 0.45f);
+    return x;
+}
+
+// A thin old waltz through a small speaker, under a little hiss: 3 bars at 1 s a bar.
+Samples radioMusic(const SoundSynth& s) {
+    const double notes[] = {392, 494, 587, 494, 440, 523, 659, 523, 392, 494, 587, 784};
+    const double bass[] = {98, 110, 98};
+    Samples x = s.silence(3.0);
+    for (int i = 0; i < 12; ++i)
+        s.mix(x, s.tone(Wave::Triangle, notes[i], 0.3, Adsr{0.01, 0.1, 0.5, 0.1}, 0.4f), i * 0.25);
+    for (int b = 0; b < 3; ++b)
+        s.mix(x, s.tone(Wave::Sine, bass[b], 0.9, Adsr{0.01, 0.3, 0.4, 0.2}, 0.5f), b);
+    s.bandPass(x, 1200, 0.5);
+    s.mix(x, s.noise(3.0, Adsr{0, 0, 1, 0}, 0.05f, 21), 0);
+    normalize(x, 0.5f);
+    return x;
+}
+
+// A far voice reading on the night programme: syllables of filtered buzz rising and falling.
+Samples radioVoices(const SoundSynth& s) {
+    Samples x = s.silence(3.0);
+    const double pitch[] = {130, 145, 120, 150, 135, 125, 140, 118, 132};
+    for (int k = 0; k < 9; ++k) {
+        Samples syl = s.sweep(Wave::Saw, pitch[k], pitch[k] * 0.9, 0.22, Adsr{0.02, 0.05, 0.7, 0.08}, 0.5f);
+        s.bandPass(syl, 700 + 150 * (k % 3), 1.5);
+        s.mix(x, syl, 0.1 + 0.3 * k + (k > 4 ? 0.15 : 0));
+    }
+    s.mix(x, s.noise(3.0, Adsr{0, 0, 1, 0}, 0.08f, 23), 0);
+    normalize(x, 0.5f);
+    return x;
+}
+
+// The keyer's tone, looped while it is keyed: 700 Hz in whole cycles.
+Samples morseTone(const SoundSynth& s) {
+    Samples x = s.silence(0.5);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = float(0.5 * std::sin(2 * kPi * 700.0 * double(i) / s.sampleRate()));
+    return x;
+}
+
+// A television on a dead channel: a brighter hiss with the line buzz under it.
+Samples tvStatic(const SoundSynth& s) {
+    Samples x = s.noise(2.0, Adsr{0, 0, 1, 0}, 0.6f, 29);
+    s.highPass(x, 900);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] += float(0.08 * std::sin(2 * kPi * 60.0 * double(i) / s.sampleRate()));
+    normalize(x, 0.4f);
+    return x;
+}
+
+// A small geared motor: a saw whine with the teeth ticking, for three seconds of turning.
+Samples antennaMotor(const SoundSynth& s) {
+    Samples x = s.tone(Wave::Saw, 140, 3.0, Adsr{0.08, 0, 1, 0.15}, 0.35f);
+    s.lowPass(x, 1100);
+    for (int k = 0; k < 15; ++k) s.mix(x, s.noise(0.02, Adsr{0, 0.015, 0, 0}, 0.8f, 60 + k), 0.2 * k + 0.05);
+    return finish(s, std::move(x), 0.6f);
+}
+
+// The elevator's winding gear: a low electric hum over the cable's rumble, looped.
+Samples elevatorMotor(const SoundSynth& s) {
+    const double length = 2.0;
+    Samples x = s.silence(length);
+    for (int h = 1; h <= 5; ++h)
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] += float(std::sin(2 * kPi * 100.0 * h * double(i) / s.sampleRate()) / (h * h));
+    Samples rumble = s.noise(length, Adsr{0, 0, 1, 0}, 0.5f, 71);
+    s.lowPass(rumble, 250);
+    s.mix(x, rumble, 0);
+    normalize(x, 0.5f);
+    return x;
+}
+
+// Sliding doors: a rolling slide that ends in a soft thud (closing) or a catch (opening).
+Samples liftDoor(const SoundSynth& s, bool closing) {
+    Samples slide = s.noise(0.9, Adsr{0.1, 0.2, 0.6, 0.3}, 0.5f, closing ? 73 : 79);
+    s.bandPass(slide, closing ? 500 : 700, 1.2);
+    Samples x = s.silence(1.1);
+    s.mix(x, slide, 0);
+    Samples end = s.noise(0.06, Adsr{0.001, 0.05, 0, 0}, 1, 83);
+    s.lowPass(end, closing ? 400 : 1200);
+    s.mix(x, end, 0.9);
+    return finish(s, std::move(x), 0.7f);
+}
+Samples liftDoorOpen(const SoundSynth& s) {
+    return liftDoor(s, false);
+}
+Samples liftDoorClose(const SoundSynth& s) {
+    return liftDoor(s, true);
+}
+
 struct Recipe {
     const char* name;
     Samples (*make)(const SoundSynth&);
 };
 
 const Recipe kRecipes[] = {
-    {"generatorHum", generatorHum}, {"fuseBoxPowerUp", fuseBoxPowerUp}, {"flush", flush},
-    {"toiletDry", toiletDry},       {"valveGurgle", valveGurgle},       {"tapWater", tapWater},
+    {"generatorHum", generatorHum},
+    {"fuseBoxPowerUp", fuseBoxPowerUp},
+    {"flush", flush},
+    {"toiletDry", toiletDry},
+    {"valveGurgle", valveGurgle},
+    {"tapWater", tapWater},
+    {"radioStatic", radioStatic},
+    {"radioMusic", radioMusic},
+    {"radioVoices", radioVoices},
+    {"morseTone", morseTone},
+    {"tvStatic", tvStatic},
+    {"antennaMotor", antennaMotor},
+    {"elevatorMotor", elevatorMotor},
+    {"liftDoorOpen", liftDoorOpen},
+    {"liftDoorClose", liftDoorClose},
 };
 
 } // namespace

@@ -155,6 +155,156 @@ def old_jar():
                          glow("Glow", (0.25, 0.1, 0), (0.7, 0.8, 1), 0.25, 1.2)]}
 
 
+def station(name, clip, pitch=1.0, extra=()):
+    """One station (or channel): a looping source the dial turns up and down."""
+    fields = {"clip": clip, "loop": True, "playOnAwake": True, "volume": 0, "pitch": pitch,
+              "spatialBlend": 1, "minDistance": 1.2, "maxDistance": 12}
+    return {"name": name, "components": [{"type": "AudioSource", "fields": fields}, {"type": "Station"}] + list(extra)}
+
+
+def dial(name, kind, at):
+    return {"name": name, "tag": "Interact", "position": vec(*at),
+            "components": [box_collider((0.06, 0.06, 0.05)), source(), button("buttonPress"),
+                           {"type": "RadioDial", "fields": {"type": kind}}],
+            "children": [part("Knob", "Cylinder", "Brass", (0, 0, 0), (0.05, 0.02, 0.05), rot=(90, 0, 0)),
+                         part("Mark", "Cube", "DeviceLightRed", (0, 0.018, 0.012), (0.008, 0.014, 0.004))]}
+
+
+# The night's Morse message, keyed on one of the radio's stations.
+MORSE_MESSAGE = "SOS SOS THE HOUSE IS WATCHING"
+
+
+def radio():
+    """An old wooden set on the living room's sideboard, facing the room (east)."""
+    x, y, z = marker("radio")
+    stations = [station("Static", "radioStatic"), station("Music", "radioMusic"),
+                station("Morse", "morseTone", extra=[{"type": "Morse", "fields": {
+                    "message": MORSE_MESSAGE, "offByDefault": True}}]),
+                station("Voices", "radioVoices")]
+    return {"name": "RadioSet", "position": vec(x, y, z), "rotation": vec(0, 90, 0), "children": [
+        part("Cabinet", "Cube", "DarkWood", (0, 0.14, 0), (0.46, 0.28, 0.22), solid=True),
+        part("Grille", "Cube", "Fabric", (-0.08, 0.15, 0.111), (0.22, 0.18, 0.004)),
+        part("Speaker", "Cylinder", "SteelDark", (-0.08, 0.15, 0.112), (0.15, 0.004, 0.15), rot=(90, 0, 0)),
+        part("Band", "Cube", "Lampshade", (0.13, 0.2, 0.112), (0.14, 0.05, 0.004)),
+        {"name": "Radio", "components": [{"type": "Radio", "fields": {"isOn": False}}], "children": stations},
+        dial("PowerDial", "Power", (0.09, 0.08, 0.125)),
+        dial("StationDial", "Station", (0.17, 0.08, 0.125)),
+        glow("Glow", (0.1, 0.35, 0.4), (1, 0.6, 0.3), 0.35, 1.8),
+    ]}
+
+
+def tv_button(name, kind, at):
+    return {"name": name, "tag": "Interact", "position": vec(*at),
+            "components": [box_collider((0.05, 0.05, 0.04)), source(), button("buttonPress"),
+                           {"type": "TVButton", "fields": {"type": kind}}],
+            "children": [part("Cap", "Cube", "KeypadPlastic", (0, 0, 0), (0.04, 0.04, 0.02))]}
+
+
+def television():
+    """A tube set on its stand against the living room's north wall, facing south; switched on,
+    its flickering beam of screen light stretches into the room as far as the nearest surface."""
+    x, y, z = marker("television")
+    channels = [station("Snow", "tvStatic"), station("LateFilm", "radioMusic", 0.85),
+                station("News", "radioVoices", 1.1)]
+    return {"name": "Television", "position": vec(x, y, z), "rotation": vec(0, 180, 0), "children": [
+        part("Stand", "Cube", "DarkWood", (0, 0.25, 0), (0.8, 0.5, 0.45), solid=True),
+        part("Tube", "Cube", "SteelDark", (0, 0.75, -0.02), (0.7, 0.5, 0.45), solid=True),
+        part("Glass", "Cube", "WindowGlass", (0, 0.76, 0.205), (0.52, 0.38, 0.01)),
+        # The beam's up axis points out of the glass, into the room.
+        {"name": "Screen", "position": vec(0, 0.76, 0.22), "rotation": vec(90, 0, 0),
+         "components": [renderer("Beam", "Beam"), {"type": "TVScreen", "fields": {"isOn": False}}],
+         "children": channels},
+        {"name": "Panel", "position": vec(0.3, 0.6, 0.225), "children": [
+            tv_button("PowerButton", "Power", (0, 0, 0)),
+            tv_button("ChannelButton", "Station", (0, 0.08, 0))]},
+        glow("Glow", (0, 1.2, 0.6), (0.6, 0.7, 1), 0.35, 2.2),
+    ]}
+
+
+def antenna():
+    """The satellite dish on the roof: a mast, the head that pans and the dish that tilts, and a
+    control box on the mast."""
+    x, y, z = marker("antenna")
+    path = "/Devices/Roof/Antenna"
+    return {"name": "Antenna", "position": vec(x, y, z), "children": [
+        part("Mast", "Cylinder", "Metal", (0, 0.8, 0), (0.06, 0.8, 0.06), solid=True),
+        {"name": "Pan", "position": vec(0, 1.6, 0), "children": [
+            part("Head", "Cube", "SteelDark", (0, 0, 0), (0.14, 0.1, 0.14)),
+            {"name": "Tilt", "position": vec(0, 0.05, 0), "rotation": vec(-20, 0, 0), "children": [
+                part("Arm", "Cube", "Metal", (0, 0, 0.2), (0.03, 0.03, 0.4)),
+                part("Dish", "Sphere", "Metal", (0, 0, 0.42), (0.7, 0.7, 0.12)),
+                part("Feed", "Cube", "DeviceLightRed", (0, 0, 0.1), (0.05, 0.05, 0.05))]}]},
+        {"name": "AntennaControl", "tag": "Interact", "position": vec(0, 1.0, -0.12),
+         "components": [box_collider((0.2, 0.26, 0.1)), source("antennaMotor"), button(),
+                        {"type": "Antenna", "fields": {"xAxis": f"{path}/Pan/Tilt", "yAxis": f"{path}/Pan"}}],
+         "children": [part("Box", "Cube", "DevicePanel", (0, 0, 0), (0.18, 0.24, 0.08)),
+                      part("Lever", "Cube", "Metal", (0.05, -0.04, -0.05), (0.03, 0.1, 0.02), rot=(20, 0, 0)),
+                      part("Light", "Sphere", "DeviceLightRed", (-0.05, 0.08, -0.045), (0.03, 0.03, 0.03))]},
+        glow("Glow", (0, 1.4, -0.7), (1, 0.5, 0.3), 0.5, 3),
+    ]}
+
+
+def slider(name, closed_at, open_dx, size, material="Metal"):
+    """A sliding door leaf: its panel, a collider that keeps the player out of the shaft, and
+    its "Open" and "Closed" markers."""
+    return {"name": name, "position": vec(*closed_at), "components": [box_collider(size)],
+            "children": [part("Panel", "Cube", material, (0, 0, 0), size),
+                         {"name": "Open", "position": vec(open_dx, 0, 0)}, {"name": "Closed"}]}
+
+
+def lift_button(name, kind, at):
+    return {"name": name, "tag": "Interact", "position": vec(*at),
+            "components": [box_collider((0.07, 0.07, 0.05)), source(), button("buttonPress"),
+                           {"type": "ElevatorButton", "fields": {"type": kind}}],
+            "children": [part("Cap", "Cylinder", "Brass", (0, 0, 0), (0.05, 0.01, 0.05), rot=(90, 0, 0)),
+                         part("Light", "Sphere", "DeviceLightRed", (0, 0.055, 0.005), (0.02, 0.02, 0.02))]}
+
+
+def elevator_landing(n):
+    """A landing's sliding doors in the corridor wall and the call button beside them, as the
+    children of the shaft's floor object `n`."""
+    from .house_plan import CORRIDOR_Z, DOOR_HEIGHT, SHAFT_DOOR_X, WALL
+    door_z = CORRIDOR_Z - marker(n)[2]  # the corridor wall's middle, from the shaft's centre
+    half = (SHAFT_DOOR_X[1] - SHAFT_DOOR_X[0]) / 2
+    leaf = (half, DOOR_HEIGHT - 0.02, 0.05)
+    return [
+        {"name": "Doors", "position": vec(0, 0, door_z),
+         "components": [source(max_distance=12),
+                        {"type": "ElevatorDoors", "fields": {"openSound": "liftDoorOpen",
+                                                              "closeSound": "liftDoorClose"}}],
+         "children": [slider("DoorL", (-half / 2, leaf[1] / 2, 0), -half, leaf),
+                      slider("DoorR", (half / 2, leaf[1] / 2, 0), half, leaf)]},
+        {"name": "CallPanel", "position": vec(half + 0.3, 1.2, door_z + WALL / 2 + 0.02), "children": [
+            part("Plate", "Cube", "SteelDark", (0, 0, -0.01), (0.12, 0.22, 0.02)),
+            lift_button("Call", "Call", (0, 0, 0.01)),
+            glow("Glow", (0, 0.3, 0.3), (1, 0.7, 0.4), 0.3, 1.6)]}]
+
+
+def elevator_car(root):
+    """The car, standing at the ground floor; its floor, unscaled, is tagged "Moving", so the
+    player riding it goes along. Placed under the elevator object at path `root`."""
+    car_w = 1.9
+    return {"name": "Model", "position": vec(*marker("1")), "children": [
+        {"name": "CarFloor", "tag": "Moving", "position": vec(0, -0.05, 0),
+         "components": [box_collider((car_w, 0.1, car_w))],
+         "children": [part("Plate", "Cube", "PlatformSteel", (0, 0, 0), (car_w, 0.1, car_w))]},
+        part("Back", "Cube", "SteelDark", (0, 1.2, -car_w / 2), (car_w, 2.4, 0.05), solid=True),
+        part("Left", "Cube", "SteelDark", (-car_w / 2, 1.2, 0), (0.05, 2.4, car_w), solid=True),
+        part("Right", "Cube", "SteelDark", (car_w / 2, 1.2, 0), (0.05, 2.4, car_w), solid=True),
+        part("Roof", "Cube", "SteelDark", (0, 2.42, 0), (car_w, 0.05, car_w), solid=True),
+        slider("Door", (0, 1.15, car_w / 2 - 0.03), -(car_w - 0.3), (car_w - 0.3, 2.3, 0.04), "Metal"),
+        {"name": "Panel", "position": vec(car_w / 2 - 0.04, 1.2, car_w / 2 - 0.35), "rotation": vec(0, -90, 0),
+         "children": [lift_button(n, "Floor", (0, 0.12 * (int(n) - 1), 0)) for n in ("0", "1", "2")]},
+        glow("Lamp", (0, 2.2, 0), (1, 0.85, 0.6), 0.7, 3.5),
+    ]}
+
+
+def elevator_components(root):
+    """The elevator object's own: the motor's sound and the car serving its floors "0", "1", "2"
+    (basement, ground, upper), from the ground floor."""
+    return [source("elevatorMotor", loop=True, volume=0.7, max_distance=16),
+            {"type": "Elevator", "fields": {"floorOn": 1, "floor": [f"{root}/Floors/{n}" for n in ("0", "1", "2")]}}]
+
 def objects():
     return [group("Devices", [
         group("Garage", [fuse_box(), generator()]),
@@ -162,4 +312,6 @@ def objects():
         group("Garden", [valve()]),
         group("Kitchen", [tap("KitchenTap", marker("kitchenTap"), 180), trash_can()]),
         group("Bathroom", [tap("BathroomTap", marker("bathroomTap"), 0), old_jar()]),
+        group("LivingRoom", [radio(), television()]),
+        group("Roof", [antenna()]),
     ])]

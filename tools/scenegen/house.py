@@ -11,13 +11,13 @@ from .house_plan import *  # noqa: F401,F403  the measures
 def elevator():
     """The shaft's floors "0", "1" and "2" (basement, ground, upper), by index, under "Floors".
 
-    Until a car runs in the shaft, a waist-high gate closes the landings above the basement.
+    The car that runs in the shaft, its landing doors and buttons are the devices' own.
     """
-    floors = [marker_object(n, markers.marker(n)) for n in ("0", "1", "2")]
-    gates = [block(f"Gate{level}", "Metal", (SHAFT_DOOR_X[0], y, CORRIDOR_Z - WALL / 2 - 0.06),
-                   (SHAFT_DOOR_X[1], y + 1.1, CORRIDOR_Z - WALL / 2))
-             for level, y in (("Ground", GROUND), ("Upper", UPPER))]
-    return group("Elevator", [group("Floors", floors), group("Gates", gates)])
+    from . import devices
+    root = "/House/Elevator"
+    floors = [marker_object(n, markers.marker(n), children=devices.elevator_landing(n)) for n in ("0", "1", "2")]
+    return group("Elevator", [group("Floors", floors), devices.elevator_car(root)],
+                 components=devices.elevator_components(root))
 
 
 def objects():

@@ -1,7 +1,9 @@
 // The devices in the game scene: each on its spot, wired to its parts, and the four objectives
 // they stand for met through them as the player's presses reach them.
+#include "game/devices/elevator.h"
 #include "game/devices/medicine.h"
 #include "game/devices/power.h"
+#include "game/devices/signals.h"
 #include "game/devices/water.h"
 #include "game/props/house_fixture.h"
 
@@ -77,6 +79,80 @@ TEST_F(DevicesInTheHouse, EveryTapFindsItsWaterAndTheValveItsSteam) {
     ASSERT_TRUE(box);
     EXPECT_TRUE(box->fuseObject4 && box->light4 && box->greenButton);
     EXPECT_FALSE(box->powerOn);
+}
+
+TEST_F(DevicesInTheHouse, TheRadioKeysItsMorseTheSetGlowsAndTheNoteLetsTheAntennaTurn) {
+    GameObject* holder = at("/Devices/LivingRoom/RadioSet/Radio");
+    ASSERT_TRUE(holder);
+    auto* radio = holder->getComponent<Radio>();
+    ASSERT_TRUE(radio);
+    EXPECT_EQ(radio->stations, 4);
+    EXPECT_TRUE(radio->speaker);
+    auto* morse = at("/Devices/LivingRoom/RadioSet/Radio/Morse")->getComponent<Morse>();
+    ASSERT_TRUE(morse && morse->morseObject);
+    EXPECT_FALSE(Morse::TranslateMessage(morse->message).empty());
+    // Switched on and tuned round to the Morse station, only it is heard.
+    press(at("/Devices/LivingRoom/RadioSet/PowerDial"));
+    EXPECT_TRUE(radio->isOn);
+    for (int i = 0; i < 4 && radio->stationOn != 2; ++i)
+        press(at("/Devices/LivingRoom/RadioSet/StationDial"));
+    ASSERT_EQ(radio->stationOn, 2);
+    EXPECT_FLOAT_EQ(morse->morseObject->volume, 1);
+    int changes = 0;
+    bool was = morse->morseObject->enabled();
+    for (int i = 0; i < 120; ++i) {
+        world.step();
+        changes += morse->morseObject->enabled() != was ? 1 : 0;
+        was = morse->morseObject->enabled();
+    }
+    EXPECT_GT(changes, 6) << "keyed on and off";
+
+    GameObject* screen = at("/Devices/LivingRoom/Television/Screen");
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->activeSelf());
+    press(at("/Devices/LivingRoom/Television/Panel/PowerButton"));
+    EXPECT_TRUE(screen->activeSelf());
+    for (int i = 0; i < 30; ++i) world.step();
+    auto* tv = screen->getComponent<TVScreen>();
+    EXPECT_EQ(tv->channels, 3);
+    EXPECT_GT(tv->maxLength, 0.5f) << "nothing stands right in front of the glass";
+    EXPECT_GT(screen->transform().localScale().y, 0);
+
+    GameObject* control = at("/Devices/Roof/Antenna/AntennaControl");
+    ASSERT_TRUE(control);
+    auto* antenna = control->getComponent<Antenna>();
+    EXPECT_TRUE(antenna->xAxis && antenna->yAxis);
+    press(control);
+    EXPECT_FALSE(antenna->actionDone) << "the coordinates are not known yet";
+    press(at("/SatelliteNote"));
+    EXPECT_TRUE(pc()->GetPlayerHasSatCoord());
+    const int solved = pc()->puzzlesSolved;
+    press(control);
+    EXPECT_TRUE(antenna->actionDone);
+    for (int i = 0; i < 200; ++i) world.step();
+    EXPECT_EQ(pc()->puzzlesSolved, solved + 1);
+}
+
+TEST_F(DevicesInTheHouse, TheElevatorOpensAtTheGroundFloorAndGoesUp) {
+    GameObject* root = at("/House/Elevator");
+    ASSERT_TRUE(root);
+    auto* lift = root->getComponent<Elevator>();
+    ASSERT_TRUE(lift && lift->model && lift->door && lift->floor.size() == 3);
+    EXPECT_TRUE(lift->ready);
+    auto* ground = at("/House/Elevator/Floors/1/Doors")->getComponent<ElevatorDoors>();
+    ASSERT_TRUE(ground && ground->doorL && ground->openedPositionR);
+    press(at("/House/Elevator/Floors/1/CallPanel/Call"));
+    EXPECT_TRUE(ground->isOpen);
+    EXPECT_TRUE(lift->isOpen);
+    for (int i = 0; i < 120; ++i) world.step();
+
+    // Sent up from inside (the ride itself is the elevator table's).
+    press(at("/House/Elevator/Model/Panel/2"));
+    EXPECT_FALSE(ground->isOpen);
+    for (int i = 0; i < 60 * 14; ++i) world.step();
+    auto* upper = at("/House/Elevator/Floors/2/Doors")->getComponent<ElevatorDoors>();
+    EXPECT_TRUE(upper->isOpen);
+    EXPECT_NEAR(lift->model->position().y, lift->floor[2]->position().y, 1e-3f);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/nav/nav_geometry.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/fixed_joystick.h"
+#include "game/devices/elevator.h"
 #include "house_fixture.h"
 
 namespace nh::test {
@@ -349,7 +350,9 @@ TEST_F(HouseScene, EveryNamedSpotExistsExactlyOnce) {
         "DoorCodeSign",
     };
     std::map<std::string, int> count;
-    for (GameObject* o : world.runtime.allObjects()) ++count[o->name];
+    // The car's floor buttons are named by their floor's index too, as the elevator reads them.
+    for (GameObject* o : world.runtime.allObjects())
+        if (!o->getComponent<ElevatorButton>()) ++count[o->name];
     for (const char* n : names) EXPECT_EQ(count[n], 1) << n;
 }
 

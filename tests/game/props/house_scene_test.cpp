@@ -16,6 +16,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_service.h"
+#include "game/devices/elevator.h"
 #include "game/player/player_control.h"
 #include "game/props/platform_mover.h"
 #include "house_fixture.h"
@@ -105,7 +106,7 @@ TEST_F(HouseScene, MovingPlatformsCarryRidersWithoutScalingThem) {
     for (GameObject* o : world.runtime.findAllWithTag("Moving")) {
         SCOPED_TRACE(o->path());
         ++platforms;
-        EXPECT_TRUE(o->getComponent<PlatformMover>());
+        EXPECT_TRUE(o->getComponent<PlatformMover>() || o->getComponentInParent<Elevator>());
         auto* box = o->getComponent<BoxCollider>();
         ASSERT_TRUE(box);
         EXPECT_FALSE(box->isTrigger);
