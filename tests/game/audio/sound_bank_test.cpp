@@ -87,10 +87,12 @@ TEST_F(SoundBankTest, AnUnknownNameOnlyWarns) {
 
 TEST_F(SoundBankTest, ASecondBankGivesWayAndTheFirstSurvivesLoads) {
     AudioManager_Fuse* first = makeBank("Bank");
-    GameObject* second = makeBank("Bank 2")->gameObject();
+    GameObject* secondObject = makeBank("Bank 2")->gameObject();
+    // Weakly: the object is freed once destroyed.
+    Ref<GameObject> second(secondObject, secondObject->lifetime().token());
     EXPECT_EQ(AudioManager_Fuse::instance, first);
     world.step();
-    EXPECT_TRUE(second->destroyed());
+    EXPECT_FALSE(second);
     EXPECT_FALSE(first->gameObject()->destroyed());
     Destroy(first->gameObject());
     world.step();

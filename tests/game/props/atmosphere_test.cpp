@@ -75,8 +75,9 @@ TEST(StreetLight, OneInTenIsMissing) {
     for (int i = 0; i < n; ++i) {
         GameObject* o = world.object("Light");
         o->addComponent<StreetLight>();
+        Ref<GameObject> light(o, o->lifetime().token()); // weakly: a removed light is freed
         world.step();
-        gone += o->destroyed();
+        gone += !light;
     }
     EXPECT_NEAR(double(gone) / n, 0.1, 0.02);
 }
@@ -166,9 +167,10 @@ TEST(Ripple, GrowsToItsSizeFadingAndIsGoneTheFrameAfter) {
     world.step(15);
     EXPECT_NEAR(o->transform().localScale().x, 3, 1e-4f);
     EXPECT_NEAR(r->material()->getColor("_TintColor").a, 0, 1e-5f);
-    EXPECT_FALSE(o->destroyed());
+    Ref<GameObject> ring(o, o->lifetime().token()); // weakly: the ring is freed once gone
+    EXPECT_TRUE(ring);
     world.step();
-    EXPECT_TRUE(o->destroyed());
+    EXPECT_FALSE(ring);
 }
 
 } // namespace
