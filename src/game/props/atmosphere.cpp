@@ -25,7 +25,7 @@ Routine Rain::Strike() {
         stormTime = Random::range(120.0f, 400.0f);
         co_await seconds(stormTime);
         co_await seconds(2 * lightTime);
-        RenderSettings::setAmbient(Color(1, 1, 1, 1));
+        RenderSettings::setAmbient(Color{1, 1, 1, 1});
         co_await seconds(lightTime);
         RenderSettings::setAmbient(oldAmbient);
         co_await seconds(lightTime);
@@ -50,7 +50,7 @@ void FlickeringLight::Update() {
         return;
     }
     tint = Random::range(0.9f, 1.0f);
-    if (mat) mat->setColor("_TintColor", Color(0.5f, 0.5f, 0.5f, 0.25f * tint));
+    if (mat) mat->setColor("_TintColor", Color{0.5f, 0.5f, 0.5f, 0.25f * tint});
     transform().setLocalScale(Vec3(0.7f + 0.3f * tint));
     flicker = Random::range(0.0f, 0.1f);
 }
@@ -101,5 +101,5 @@ void Ripple::LateUpdate() {
     }
     scale = std::clamp(scale + Time::deltaTime() * speed, 0.0f, 1.0f);
     transform().setLocalScale(Vec3(size * scale));
-    if (mat) mat->setColor("_TintColor", Color(0.2f, 0.2f, 0.2f, 0.2f * (1 - scale)));
+    if (mat) mat->setColor("_TintColor", Color{0.2f, 0.2f, 0.2f, 0.2f * (1 - scale)});
 }

@@ -169,7 +169,7 @@ void FridgeLight::Update() {
         return;
     }
     tint = Random::range(0.9f, 1.0f);
-    if (mat) mat->setColor("_TintColor", Color(0.5f, 0.5f, 0.5f, tint * 0.25f));
+    if (mat) mat->setColor("_TintColor", Color{0.5f, 0.5f, 0.5f, tint * 0.25f});
     transform().setLocalScale(Vec3(1, maxLength_ * (tint * 0.3f + 0.7f), 1));
     flicker = Random::range(0.0f, 0.1f);
 }

@@ -19,7 +19,7 @@ namespace nh::test {
 namespace {
 
 bool white() {
-    return RenderSettings::ambient() == Color(1, 1, 1, 1);
+    return RenderSettings::ambient() == Color{1, 1, 1, 1};
 }
 
 TEST(Rain, OneFlashPerCycleThenTheThunder) {
