@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "content/sound_synth.h"
+#include "content/surfaces.h"
 #include "core/asset.h"
 #include "core/material.h"
 #include "engine/anim/animation_clip.h"
@@ -114,24 +115,26 @@ const Recipe kSounds[] = {
 
 // ---------------------------------------------------------------- looks
 
-struct Surface {
-    const char* name;
-    Color color;
-    Material::Blend blend = Material::Blend::Opaque;
-    bool lit = true;
-};
-
 const Surface kSurfaces[] = {
     // Unlit: she stays pale in the darkest corner, a grey-white shape that the fog swallows at
     // a distance. The dress a little whiter than her skin.
-    {"GirlSkin", {0.58f, 0.6f, 0.58f, 1}, Material::Blend::Opaque, false},
-    {"GirlWhiteDress", {0.66f, 0.66f, 0.64f, 1}, Material::Blend::Opaque, false},
+    {.name = "GirlSkin", .color = {0.58f, 0.6f, 0.58f, 1}, .blend = Material::Blend::Opaque, .lit = false},
+    {.name = "GirlWhiteDress",
+     .color = {0.66f, 0.66f, 0.64f, 1},
+     .blend = Material::Blend::Opaque,
+     .lit = false},
     {"GirlLongHair", {0.03f, 0.025f, 0.03f, 1}},
     // Her eyes glint a little in the dark.
-    {"GirlEyes", {0.05f, 0.05f, 0.05f, 1}, Material::Blend::Opaque, false},
-    {"VisionConeLight", {1, 0.95f, 0.8f, 0.16f}, Material::Blend::Alpha, false},
-    {"ExclamaRed", {0.95f, 0.08f, 0.05f, 1}, Material::Blend::Opaque, false},
-    {"GirlDeathFx", {0.3f, 0.01f, 0.02f, 0.8f}, Material::Blend::Alpha, false},
+    {.name = "GirlEyes", .color = {0.05f, 0.05f, 0.05f, 1}, .blend = Material::Blend::Opaque, .lit = false},
+    {.name = "VisionConeLight",
+     .color = {1, 0.95f, 0.8f, 0.16f},
+     .blend = Material::Blend::Alpha,
+     .lit = false},
+    {.name = "ExclamaRed", .color = {0.95f, 0.08f, 0.05f, 1}, .blend = Material::Blend::Opaque, .lit = false},
+    {.name = "GirlDeathFx",
+     .color = {0.3f, 0.01f, 0.02f, 0.8f},
+     .blend = Material::Blend::Alpha,
+     .lit = false},
 };
 
 // ---------------------------------------------------------------- motion
@@ -167,15 +170,7 @@ void registerEnemyContent() {
     const SoundSynth synth(kRate);
     for (const Recipe& r : kSounds) assets.add(synth.clip(r.name, r.make(synth)));
 
-    for (const Surface& s : kSurfaces) {
-        auto m = std::make_shared<Material>();
-        m->name = s.name;
-        m->blend = s.blend;
-        m->lit = s.lit;
-        m->shader = s.blend == Material::Blend::Alpha ? "Transparent" : "Standard";
-        m->setColor(s.color);
-        assets.add(m);
-    }
+    for (const Surface& s : kSurfaces) assets.add(makeSurface(s));
 
     // The girls move slowly and stiffly when they walk, and fast and low when they run.
     assets.add(renamed(makeWalkClip({}, 1.5f, 15), "GirlWalk"));

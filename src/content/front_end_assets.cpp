@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/sound_synth.h"
+#include "content/surfaces.h"
 #include "core/asset.h"
 #include "core/material.h"
 #include "core/texture.h"
@@ -12,15 +13,6 @@ namespace nh::content {
 namespace {
 
 using Blend = Material::Blend;
-
-struct Surface {
-    const char* name;
-    Color color;
-    const char* texture = nullptr;
-    Vec2 tiling{1};
-    Blend blend = Blend::Opaque;
-    bool lit = true;
-};
 
 const Surface kSurfaces[] = {
     {"NightWallpaper", {0.62f, 0.56f, 0.5f, 1}, "Wallpaper", {3, 1.5f}},
@@ -64,20 +56,7 @@ Samples rain(const SoundSynth& s) {
 
 void registerFrontEndAssets() {
     auto& assets = AssetRegistry::instance();
-    for (const Surface& s : kSurfaces) {
-        auto m = std::make_shared<Material>();
-        m->name = s.name;
-        m->blend = s.blend;
-        m->lit = s.lit;
-        m->shader = s.blend == Blend::Alpha ? "Transparent" : "Standard";
-        m->setColor(s.color);
-        if (s.texture)
-            if (auto t = assets.find<Texture>(s.texture)) {
-                m->setTexture("_MainTex", t);
-                m->setTextureScale("_MainTex", s.tiling);
-            }
-        assets.add(m);
-    }
+    for (const Surface& s : kSurfaces) assets.add(makeSurface(s));
     SoundSynth synth(22050);
     assets.add(synth.clip("rainLoop", rain(synth)));
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/surfaces.h"
 #include "core/asset.h"
 #include "core/material.h"
 
@@ -11,15 +12,6 @@ namespace nh::content {
 namespace {
 
 using Blend = Material::Blend;
-
-struct Surface {
-    const char* name;
-    Color color;
-    const char* texture = nullptr; // a registered texture, or none
-    Vec2 tiling{1};
-    Blend blend = Blend::Opaque;
-    bool lit = true;
-};
 
 // Tiling is per face of a unit cube stretched to the piece, unless the surface repeats per metre
 // (below). Grain textures shimmer on large surfaces, so plaster and concrete are plain colours.
@@ -125,17 +117,7 @@ const PerMetre kPerMetre[] = {
 void registerGameMaterials() {
     auto& assets = AssetRegistry::instance();
     for (const Surface& s : kSurfaces) {
-        auto m = std::make_shared<Material>();
-        m->name = s.name;
-        m->blend = s.blend;
-        m->lit = s.lit;
-        m->shader = s.blend == Blend::Alpha ? "Transparent" : "Standard";
-        m->setColor(s.color);
-        if (s.texture)
-            if (auto t = assets.find<Texture>(s.texture)) {
-                m->setTexture("_MainTex", t);
-                m->setTextureScale("_MainTex", s.tiling);
-            }
+        auto m = makeSurface(s);
         for (const PerMetre& p : kPerMetre)
             if (std::string(p.name) == s.name) {
                 m->worldTiling = true;

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "content/sound_synth.h"
+#include "content/surfaces.h"
 #include "core/asset.h"
 #include "core/material.h"
 #include "engine/anim/animation_clip.h"
@@ -106,23 +107,17 @@ const Recipe kSounds[] = {
     {"clownStep2", [](const SoundSynth& s) { return clownStep(s, 1); }},
 };
 
-struct Surface {
-    const char* name;
-    Color color;
-    bool lit = true;
-};
-
 const Surface kSurfaces[] = {
     // The hunter: grey skin, a filthy boiler suit.
     {"HunterSkin", {0.42f, 0.4f, 0.38f, 1}},
     {"HunterSuit", {0.16f, 0.15f, 0.12f, 1}},
     // The clown's face stays white in the dark; the nose a little glowing red.
-    {"ClownFace", {0.92f, 0.92f, 0.9f, 1}, false},
-    {"ClownNose", {0.85f, 0.04f, 0.03f, 1}, false},
+    {.name = "ClownFace", .color = {0.92f, 0.92f, 0.9f, 1}, .lit = false},
+    {.name = "ClownNose", .color = {0.85f, 0.04f, 0.03f, 1}, .lit = false},
     {"ClownHair", {0.75f, 0.18f, 0.05f, 1}},
     {"ClownSuit", {0.5f, 0.45f, 0.2f, 1}},
     {"ClownRuff", {0.8f, 0.78f, 0.72f, 1}},
-    {"LaserRed", {1, 0.05f, 0.03f, 0.6f}, false},
+    {.name = "LaserRed", .color = {1, 0.05f, 0.03f, 0.6f}, .blend = Material::Blend::Alpha, .lit = false},
 };
 
 std::shared_ptr<AnimationClip> renamed(std::shared_ptr<AnimationClip> clip, const char* name) {
@@ -136,16 +131,7 @@ void registerThreatContent() {
     auto& assets = AssetRegistry::instance();
     const SoundSynth synth(kRate);
     for (const Recipe& r : kSounds) assets.add(synth.clip(r.name, r.make(synth)));
-    for (const Surface& s : kSurfaces) {
-        auto m = std::make_shared<Material>();
-        m->name = s.name;
-        m->lit = s.lit;
-        const bool alpha = s.color.a < 1;
-        m->blend = alpha ? Material::Blend::Alpha : Material::Blend::Opaque;
-        m->shader = alpha ? "Transparent" : "Standard";
-        m->setColor(s.color);
-        assets.add(m);
-    }
+    for (const Surface& s : kSurfaces) assets.add(makeSurface(s));
     // The hunter lumbers, then sprints bent low.
     assets.add(renamed(makeWalkClip({}, 1.3f, 22), "HunterWalk"));
     assets.add(renamed(makeRunClip({}, 0.55f, 48), "HunterRun"));
