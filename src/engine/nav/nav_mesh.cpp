@@ -37,7 +37,21 @@ bool tileSizeMatches(const std::vector<uint8_t>& data) {
         size_t(dtAlign4(int(sizeof(float)) * 3 * h.detailVertCount)) +
         size_t(dtAlign4(4 * h.detailTriCount)) + size_t(dtAlign4(int(sizeof(dtBVNode)) * h.bvNodeCount)) +
         size_t(dtAlign4(int(sizeof(dtOffMeshConnection)) * h.offMeshConCount));
-    return need <= data.size();
+    if (need > data.size()) return false;
+    // Detour trusts every polygon: a corner count past its arrays or an index past the tile reads
+    // out of bounds when the tile is linked.
+    const size_t polysAt =
+        size_t(dtAlign4(int(sizeof(dtMeshHeader)))) + size_t(dtAlign4(int(sizeof(float)) * 3 * h.vertCount));
+    for (int i = 0; i < h.polyCount; ++i) {
+        dtPoly p;
+        std::memcpy(&p, data.data() + polysAt + size_t(i) * sizeof(dtPoly), sizeof(p));
+        if (p.vertCount > DT_VERTS_PER_POLYGON) return false;
+        for (int j = 0; j < p.vertCount; ++j) {
+            if (p.verts[j] >= h.vertCount) return false;
+            if (!(p.neis[j] & DT_EXT_LINK) && p.neis[j] > h.polyCount) return false;
+        }
+    }
+    return true;
 }
 
 void fail(std::string* error, const std::string& why) {
