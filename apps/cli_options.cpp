@@ -133,6 +133,15 @@ const Flag kFlags[] = {
     {"--fullscreen", nullptr, "fullscreen window", setSwitch<&Options::fullscreen>},
     {"--screenshot", "FILE", "PNG of the last frame", setFile<&Options::screenshot>},
     {"--overlay", nullptr, "debug overlay", setSwitch<&Options::overlay>},
+    {"--autoplay", nullptr, "the bot plays from the menu to an ending, through a player's inputs",
+     setSwitch<&Options::autoplay>},
+    {"--route", "NAME", "the bot's ending: bomb (default), escape (no bomb) or toilet",
+     [](Options& o, const std::string& v) {
+         if (v != "bomb" && v != "escape" && v != "toilet")
+             return "expected bomb, escape or toilet, got " + quoted(v);
+         o.route = v;
+         return std::string();
+     }},
     {"--describe-types", nullptr, "print every component type, its fields and messages as JSON and exit",
      setSwitch<&Options::describeTypes>},
     {"--help", nullptr, "print this text and exit", setSwitch<&Options::help>},
@@ -184,6 +193,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (seen.count("--scene") && seen.count("--scene-file"))
         return failure("--scene and --scene-file cannot be used together");
+    if (seen.count("--route") && !result.options.autoplay) return failure("--route needs --autoplay");
+    if (result.options.autoplay && seen.count("--script"))
+        return failure("--autoplay and --script cannot be used together");
+    // The bot starts where a player does once the intro has played: at the menu.
+    if (result.options.autoplay && !seen.count("--scene") && !seen.count("--scene-file"))
+        result.options.scene = 1;
     return result;
 }
 

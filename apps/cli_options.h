@@ -35,6 +35,8 @@ struct Options {
     bool overlay = false;
     bool help = false;
     bool describeTypes = false;
+    bool autoplay = false;
+    std::optional<std::string> route; // the bot's ending: bomb, escape or toilet
 
     bool operator==(const Options&) const = default;
 };

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "apps/autoplay/bot.h"
 #include "content/dump.h"
 #include "content/registry.h"
 #include "content/scene_files.h"
@@ -34,6 +35,11 @@
 #include "engine/ui/ui_service.h"
 
 namespace nh::app {
+
+namespace {
+// A bot run with no limit of its own: long enough for every route at any difficulty.
+constexpr double kAutoplaySeconds = 1800;
+} // namespace
 
 std::string defaultCacheFolder() {
     // Baked data goes beside the user's other caches, never into the scenes folder.
@@ -100,6 +106,16 @@ int GameApp::prepare() {
             return 2;
         }
         script_ = std::make_unique<ScriptPlayer>(std::move(parsed.commands));
+    }
+
+    if (options_.autoplay) {
+        auto route = autoplay::routeNamed(options_.route.value_or("bomb"));
+        // The menu's own choice, unless told otherwise.
+        bot_ = std::make_unique<autoplay::Bot>(autoplay::makeRoute(*route, options_.difficulty.value_or(2)),
+                                               seed_);
+        if (!options_.frames && !options_.seconds) options_.seconds = kAutoplaySeconds;
+        log::info("autoplay: route " + std::string(autoplay::routeName(*route)) + " at difficulty " +
+                  std::to_string(options_.difficulty.value_or(2)));
     }
 
     content::registerAllComponents();
@@ -190,8 +206,7 @@ int GameApp::runWindow() {
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        if (script_)
-            for (const ScriptCommand* c : script_->due(rt.unscaledTime())) apply(*c);
+        feedInputs();
         rt.step(dt);
         if (!window_->minimized())
             window_->swap();
@@ -201,9 +216,24 @@ int GameApp::runWindow() {
     return finish();
 }
 
+void GameApp::feedInputs() {
+    Runtime& rt = *runtime_;
+    if (script_)
+        for (const ScriptCommand* c : script_->due(rt.unscaledTime())) apply(*c);
+    if (bot_)
+        for (const ScriptCommand& c : bot_->frame(rt)) apply(c);
+}
+
 int GameApp::finish() {
     Runtime& rt = *runtime_;
     int status = loadFailed_ || scriptWriteFailed_ ? 1 : 0;
+    if (bot_ && bot_->outcome() != autoplay::Bot::Outcome::Reached) {
+        if (bot_->outcome() == autoplay::Bot::Outcome::Playing)
+            log::error("autoplay: gave up at goal " + bot_->lastGoal() + " after " +
+                       std::to_string(int(rt.unscaledTime())) + " s, " + std::to_string(bot_->deaths()) +
+                       " deaths");
+        status = 1;
+    }
     if (options_.screenshot) {
         RenderService* render = rt.service<RenderService>();
         if (!render || !render->screenshot(*options_.screenshot)) status = 1;
@@ -238,6 +268,7 @@ bool GameApp::loadScene(int index) {
 bool GameApp::finished() const {
     const Runtime& rt = *runtime_;
     if (rt.quitRequested()) return true;
+    if (bot_ && bot_->finished()) return true;
     if (options_.frames && (long long)rt.frameCount() >= *options_.frames) return true;
     if (options_.seconds && rt.unscaledTime() + 1e-9 >= *options_.seconds) return true;
     // Without a limit, a script's end closes the run.
@@ -314,8 +345,7 @@ int GameApp::runHeadless() {
     Runtime& rt = *runtime_;
     const double dt = options_.dt;
     while (!finished()) {
-        if (script_)
-            for (const ScriptCommand* c : script_->due(rt.unscaledTime())) apply(*c);
+        feedInputs();
         if (finished()) break;
         rt.step(dt);
     }

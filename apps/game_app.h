@@ -14,6 +14,9 @@ class Window;
 namespace content {
 class SceneLoader;
 }
+namespace autoplay {
+class Bot;
+}
 } // namespace nh
 
 namespace nh::app {
@@ -36,10 +39,14 @@ public:
     int runWindow();
 
     Runtime& runtime() { return *runtime_; }
+    // The playthrough bot of --autoplay, or null.
+    const autoplay::Bot* bot() const { return bot_.get(); }
     uint64_t seed() const { return seed_; }
 
 private:
     void apply(const ScriptCommand& c);
+    // This frame's inputs from the script and the bot, fed in as a player's devices feed them.
+    void feedInputs();
     bool openWindow();
     void installServices();
     int finish();
@@ -53,6 +60,7 @@ private:
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<content::SceneLoader> loader_;
     std::unique_ptr<ScriptPlayer> script_;
+    std::unique_ptr<autoplay::Bot> bot_;
     uint64_t seed_ = 0;
     int logFileSink_ = 0;
     bool loadFailed_ = false;

@@ -1,0 +1,50 @@
+#include "apps/autoplay/threats.h"
+
+#include <cmath>
+
+#include "apps/autoplay/path_follower.h"
+#include "apps/autoplay/view.h"
+#include "engine/nav/navigation_service.h"
+
+namespace nh::autoplay {
+
+std::optional<Escape> ThreatWatch::assess(const View& view) const {
+    const Vec3 me = view.feet();
+    const View::Threat* worst = nullptr;
+    float worstDistance = 1e9f;
+    for (const View::Threat& t : view.threats()) {
+        if (std::abs(t.position.y - me.y) > storey) continue;
+        const float d = std::hypot(t.position.x - me.x, t.position.z - me.z);
+        const bool danger = (t.hunting && d < huntRange) || d < closeRange;
+        if (danger && d < worstDistance) {
+            worst = &t;
+            worstDistance = d;
+        }
+    }
+    if (!worst) return std::nullopt;
+    NavigationService* nav = NavigationService::current();
+    if (!nav) return std::nullopt;
+    Vec3 away = me - worst->position;
+    away.y = 0;
+    if (glm::length(away) < 1e-3f) away = Vec3(1, 0, 0);
+    away = glm::normalize(away);
+    // The straightest way off that the mesh allows, trying a fan of headings about "away".
+    Escape best{me, worst->what};
+    float bestGain = 0;
+    for (float turn : {0.0f, 35.0f, -35.0f, 70.0f, -70.0f, 110.0f, -110.0f}) {
+        const float a = turn * float(M_PI) / 180.0f;
+        const Vec3 dir(away.x * std::cos(a) - away.z * std::sin(a), 0,
+                       away.x * std::sin(a) + away.z * std::cos(a));
+        NavRaycastHit hit = nav->raycast(me, me + dir * 7.0f);
+        const Vec3 end = hit.hit ? hit.position : me + dir * 7.0f;
+        const float gain = glm::length(end - worst->position) - worstDistance;
+        if (gain > bestGain + 0.5f) {
+            bestGain = gain;
+            best.to = end;
+        }
+    }
+    if (bestGain <= 0.5f) return std::nullopt;
+    return best;
+}
+
+} // namespace nh::autoplay
