@@ -17,14 +17,16 @@ namespace nh::autoplay {
 namespace {
 using K = app::ScriptCommand::Kind;
 
-constexpr float walkSpeed = 2.5f;     // a little under the player's, for the urge's sums
-constexpr float urgeMargin = 9;       // seconds kept in hand when heading for the toilet
+constexpr float walkSpeed = 2.7f;     // a little under the player's, for the urge's sums
+constexpr float urgeMargin = 6;       // seconds kept in hand when heading for the toilet
+constexpr float pressMargin = 2.5f;   // at the thing already: the press takes less
 constexpr double settleTime = 0.6;    // after a press, for the thing to move and the flags to settle
 constexpr double creepAfter = 2.0;    // aiming this long without a hit: step closer
 constexpr double reAimAfter = 6.0;    // and this long: look for another place to stand
 constexpr int maxPressesPerStand = 6; // presses that change nothing: stand elsewhere
 constexpr double menuPause = 0.4;
-constexpr float doorReach = 2.2f; // a door this near ahead is in the way
+constexpr float nearEnough = 1.0f; // stuck this near the spot counts as there
+constexpr float doorReach = 2.2f;  // a door this near ahead is in the way
 const char* const privacyAccept = "/Canvas/PrivacyPanel/Box/AcceptButton";
 
 float across(const Vec3& a, const Vec3& b) {
@@ -122,7 +124,8 @@ std::vector<app::ScriptCommand> Bot::frame(Runtime& rt) {
         if (!need && !view.carryingAnything()) {
             auto toilet = PathFollower::distance(view.feet(), *flush_.stand);
             const float way = toilet ? *toilet / walkSpeed : 20.0f;
-            need = *left < way + urgeMargin;
+            const bool atIt = goal_ == index && phase_ != Phase::Walk;
+            need = *left < way + (atIt ? pressMargin : urgeMargin);
             // Once at a thing to carry, the whole carry and the way on to the toilet must fit.
             GameObject* target = view.object(goal.target);
             Item* item = target ? target->getComponent<Item>() : nullptr;
@@ -246,6 +249,13 @@ void Bot::walkTo(const View& view, std::vector<app::ScriptCommand>& out, float p
         return;
     }
     if (stuck_.check(view.time(), view.feet())) {
+        // Held off the spot by something the mesh does not know (an open drawer): near is enough.
+        if (across(view.feet(), stand_) < nearEnough) {
+            stick(view, Vec2(0), out);
+            phase_ = Phase::Aim;
+            phaseSince_ = view.time();
+            return;
+        }
         // Pressed against something: a sidestep either way, then the path again.
         std::uniform_real_distribution<float> side(-1, 1);
         const float a = side(rng_) * float(M_PI);
@@ -257,6 +267,13 @@ void Bot::walkTo(const View& view, std::vector<app::ScriptCommand>& out, float p
                 std::to_string(feet.z) + " on goal " + lastGoal());
     }
     openDoorAhead(view, out);
+    if (std::getenv("NH_BOT_DEBUG")) {
+        const Vec3 f = view.feet();
+        say("walk at " + std::to_string(f.x) + "," + std::to_string(f.z) + " to " + std::to_string(stand_.x) +
+            "," + std::to_string(stand_.y) + "," + std::to_string(stand_.z) + " stick " +
+            std::to_string(s.stick.x) + "," + std::to_string(s.stick.y) + " heading " +
+            std::to_string(s.heading));
+    }
     stick(view, s.stick, out);
     look_.steer(view, s.heading, pitch, out);
 }
@@ -277,6 +294,8 @@ void Bot::aimStep(const View& view, const Goal& goal, std::vector<app::ScriptCom
     GameObject* target = view.object(goal.target);
     if (!target || !target->activeInHierarchy()) {
         // Not there (yet): a handover still on its way, a drop spot that shows once carrying.
+        if (!target && !missingSaid_) say("no object " + goal.target + " for goal " + lastGoal());
+        missingSaid_ = !target;
         stick(view, Vec2(0), out);
         return;
     }

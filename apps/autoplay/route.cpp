@@ -2,6 +2,7 @@
 
 #include "apps/autoplay/view.h"
 #include "core/game_object.h"
+#include "engine/physics/collider.h"
 #include "game/openables/interact.h"
 #include "game/player/player_control.h"
 
@@ -18,13 +19,15 @@ const char* const sideDoor = "/Openables/GroundFloor/SideDoorHinge/SideDoor";
 const char* const carBomb = "/Items/Basement/CarBomb";
 const char* const bombSpot = "/Items/Garden/BombSpot";
 const char* const kitchenDrawer = "/Openables/Kitchen/KitchenDrawerRunners/KitchenDrawer";
-const char* const padlockKey = "/Items/GroundFloor/PadlockKey";
+// Things that lie in a drawer are moved into it when the game starts.
+const char* const padlockKey = "/Openables/Kitchen/KitchenDrawerRunners/KitchenDrawer/PadlockKey";
 const char* const padlock = "/Openables/Basement/ToolCabinet/Padlock";
+const char* const padlockBlocker = "/Openables/Basement/ToolCabinet/PadlockBlocker";
 const char* const cabinetDoor = "/Openables/Basement/ToolCabinet/ToolCabinetDoorHinge/ToolCabinetDoor";
 const char* const crowbar = "/Items/Basement/Crowbar";
 const char* const bedroomDoor = "/Openables/UpperFloor/EastBedroomDoorHinge/EastBedroomDoor";
 const char* const phoneDrawer = "/Openables/EastBedroom/NightstandEast/PhoneDrawerRunners/PhoneDrawer";
-const char* const phone = "/Items/UpperFloor/smartphone";
+const char* const phone = "/Openables/EastBedroom/NightstandEast/PhoneDrawerRunners/PhoneDrawer/smartphone";
 const char* const flush = "/Bathroom/Toilet/Flush";
 const char* const bathroomLock = "/Bathroom/BathroomLock";
 const char* const toiletEnding = "/ToiletEnding";
@@ -92,10 +95,11 @@ void addBomb(Route& r) {
 
 void addPhone(Route& r) {
     auto hasKey = [](const View& v) { return v.hasItem(paths::padlockKey); };
+    // Gone once it has dropped and freed the cabinet door.
     auto padlockGone = [](const View& v) {
-        if (!v.object(paths::padlock)) return true;
-        auto unlocked = v.read(paths::padlock, "Lock", "unlocked");
-        return unlocked && unlocked->is<bool>() && unlocked->as<bool>();
+        GameObject* blocker = v.object(paths::padlockBlocker);
+        Collider* c = blocker ? blocker->getComponent<Collider>() : nullptr;
+        return !c || !c->enabled();
     };
     auto hasCrowbar = [](const View& v) {
         return v.hasItem(paths::crowbar) || isOpen(v, paths::bedroomDoor);
@@ -104,7 +108,7 @@ void addPhone(Route& r) {
         use("open the kitchen drawer", paths::kitchenDrawer, Vec3(4.6f, 0, 10.25f), [=](const View& v) {
             return isOpen(v, paths::kitchenDrawer) || hasKey(v) || padlockGone(v) || hasCrowbar(v);
         }));
-    r.goals.push_back(use("take the padlock key", paths::padlockKey, Vec3(4.6f, 0, 10.25f),
+    r.goals.push_back(use("take the padlock key", paths::padlockKey, Vec3(4.6f, 0, 9.95f),
                           [=](const View& v) { return hasKey(v) || padlockGone(v) || hasCrowbar(v); }));
     r.goals.push_back(use("unlock the padlock", paths::padlock, Vec3(-8.2f, -3, 2.45f),
                           [=](const View& v) { return padlockGone(v) || hasCrowbar(v); }));

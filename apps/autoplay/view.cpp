@@ -19,8 +19,6 @@
 
 namespace nh::autoplay {
 namespace {
-constexpr float reach = 3; // the player's own reach of a press
-
 GameObject* objectOf(const Value& v) {
     if (v.is<Ref<GameObject>>()) return v.as<Ref<GameObject>>().get();
     if (v.is<Ref<Component>>()) {
@@ -156,15 +154,13 @@ bool View::hasItem(const std::string& path) const {
 }
 
 GameObject* View::aimed() const {
+    // The player's own aim of the last frame: what a press of the button acts on.
     PlayerControl* p = player();
-    Camera* camera = Camera::main();
-    if (!p || !camera) return nullptr;
-    const CameraRay ray =
-        camera->screenPointToRay(Vec2(float(Screen::width()) * 0.5f, float(Screen::height()) * 0.5f));
-    RaycastHit hit;
-    if (!Physics::raycast(ray.origin, ray.direction, reach, uint32_t(p->defaultLayer), hit) || !hit.collider)
-        return nullptr;
-    return hit.collider->gameObject();
+    if (!p || !p->type().dumpState) return nullptr;
+    for (const auto& [key, value] : p->type().dumpState(p))
+        if (key == "hit" && value.is<std::string>() && !value.as<std::string>().empty())
+            return rt_.findByPath(value.as<std::string>(), true);
+    return nullptr;
 }
 
 bool View::interactionShown() const {

@@ -54,8 +54,7 @@ public:
     bool carrying(const std::string& path) const;
     bool carryingAnything() const;
     bool hasItem(const std::string& path) const;
-    // What the aim ray from the screen centre hits within the reach of a press, as the player's
-    // own aim casts it.
+    // What the player's aim ray from the screen centre hit last frame, within the reach of a press.
     GameObject* aimed() const;
     bool interactionShown() const;
     std::string interactionButtonPath() const;

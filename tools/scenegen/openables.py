@@ -29,19 +29,15 @@ def _hinge_z(x, y, z0):
     return {"hinge": (x, y, z0 + 0.02), "yaw": 0, "width": _W, "height": _H}
 
 
-def _hinge_z_north(x, y, z1):
-    """A door in a wall along z, hinged at its north post: the leaf runs south (yaw 180)."""
-    return {"hinge": (x, y, z1 - 0.02), "yaw": 180, "width": _W, "height": _H}
-
-
 _study = marker("studyDoor")
 MARK = {
     # Hinged doors. The front door (the keypad's) in the hall's west wall; the kitchen's garden
-    # door (the doorbell's); the dining room's door into the kitchen, hinged at its north post
-    # so that, open, it stands by the counter and not across the way from the corridor.
+    # door (the doorbell's); the dining room's door into the kitchen, hinged at its south post:
+    # swung open into the kitchen it lies along the room's south side of the doorway, clear of
+    # the counter, whose drawer (the padlock key) and wall cupboard (a fuse) it would cover.
     "frontDoor": _hinge_z(HOUSE_X[0] + WALL / 2, GROUND, FRONT_DOOR_Z[0]),
     "sideDoor": _hinge_x("kitchenDoor"),
-    "kitchenDoor": _hinge_z_north(EAST_ROOMS_X, GROUND, 9.4 + DOOR_WIDTH),
+    "kitchenDoor": _hinge_z(EAST_ROOMS_X, GROUND, 9.4),
     # Upstairs: the study, bolted from the corridor; the parents' bedroom, which the crowbar forces.
     "westBedroomDoor": _hinge_x("studyDoor"),
     "eastBedroomDoor": _hinge_x("parentsDoor"),

@@ -145,12 +145,25 @@ struct RayWalk {
             return box(object, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t);
         case SPHERE_SHAPE_PROXYTYPE:
             return sphere(object, static_cast<const btSphereShape*>(shape)->getRadius(), t);
+        case CAPSULE_SHAPE_PROXYTYPE:
+            if (insideCapsule(*static_cast<const btCapsuleShape*>(shape), t)) return;
+            return bullet(object, shape, t);
         default:
             return bullet(object, shape, t);
         }
     }
 
-    // Rays starting inside a box or sphere do not hit it.
+    // Rays starting inside (or on) a box, sphere or capsule do not hit it: an eye at the crown of
+    // its own body looks out of it, not into it.
+    bool insideCapsule(const btCapsuleShape& capsule, const btTransform& t) const {
+        btVector3 o = t.invXform(from);
+        const int up = capsule.getUpAxis();
+        btVector3 onAxis(0, 0, 0);
+        onAxis[up] = std::clamp(o[up], -capsule.getHalfHeight(), capsule.getHalfHeight());
+        const btScalar r = capsule.getRadius();
+        return (o - onAxis).length2() <= r * r * (1 + 1e-4f);
+    }
+
     void box(const btCollisionObject* object, const btVector3& half, const btTransform& t) {
         btVector3 o = t.invXform(from), d = t.getBasis().transpose() * dir;
         btScalar t0 = -BT_LARGE_FLOAT, t1 = BT_LARGE_FLOAT;

@@ -148,6 +148,55 @@ TEST(PhysicsWorldRays, HitsCapsulesSpheresAndMeshes) {
     }
 }
 
+TEST(PhysicsWorldRays, RaysStartingInsideOrOnAShapeDoNotHitIt) {
+    // An upright capsule like a player's body, 2 m tall, its crown at y = 2.
+    struct Case {
+        const char* name;
+        ShapeDesc shape;
+        Vec3 from, direction;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"capsule, from its crown, looking down",
+         ShapeDesc::capsule(Vec3(0), 0.4f, 2, 1),
+         {0, 1, 0},
+         {0, -1, 1},
+         false},
+        {"capsule, from its centre", ShapeDesc::capsule(Vec3(0), 0.4f, 2, 1), {0, 0, 0}, {1, 0, 0}, false},
+        {"capsule, from inside its cylinder",
+         ShapeDesc::capsule(Vec3(0), 0.4f, 2, 1),
+         {0.3f, 0.5f, 0},
+         {-1, 0, 0},
+         false},
+        {"capsule, from above its crown",
+         ShapeDesc::capsule(Vec3(0), 0.4f, 2, 1),
+         {0, 1.5f, 0},
+         {0, -1, 0},
+         true},
+        {"capsule along x, from beside it",
+         ShapeDesc::capsule(Vec3(0), 0.4f, 2, 0),
+         {0, 0, -2},
+         {0, 0, 1},
+         true},
+        {"capsule along x, from inside an end",
+         ShapeDesc::capsule(Vec3(0), 0.4f, 2, 0),
+         {0.8f, 0, 0},
+         {0, 0, 1},
+         false},
+        {"sphere, from inside", ShapeDesc::sphere(Vec3(0), 0.5f), {0.2f, 0, 0}, {1, 0, 0}, false},
+        {"box, from inside", ShapeDesc::box(Vec3(0), Vec3(1)), {0.2f, 0, 0}, {1, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world;
+        BodyDesc d;
+        d.shape = c.shape;
+        ASSERT_TRUE(world.addBody(d));
+        RayHit hit;
+        EXPECT_EQ(world.raycast(c.from, c.direction, 5, AllLayers, hit), c.hits);
+    }
+}
+
 TEST(PhysicsWorldSweeps, SphereStopsAtTheWallAndCanLeaveIt) {
     PhysicsWorld world;
     world.addBody(box({0, 0, 5}, {4, 4, 0.2f}, 0, &tagA));
