@@ -1,7 +1,6 @@
 #include "apps/autoplay/bot.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "apps/autoplay/view.h"
 #include "core/game_object.h"
@@ -100,7 +99,19 @@ std::vector<app::ScriptCommand> Bot::frame(Runtime& rt) {
     if (view.dead()) {
         if (!wasDead_) {
             ++deaths_;
-            say("died (" + std::to_string(deaths_) + ") at goal " + lastGoal());
+            std::string near;
+            float nearest = 1e9f;
+            for (const View::Threat& t : view.threats()) {
+                const float d = glm::length(t.position - view.feet());
+                if (d < nearest) {
+                    nearest = d;
+                    near = t.what;
+                }
+            }
+            say("died (" + std::to_string(deaths_) + ") at goal " + lastGoal() +
+                (near.empty() ? std::string()
+                              : ", " + near + " " + std::to_string(int(nearest * 10) / 10.0f).substr(0, 4) +
+                                    " m away"));
         }
         wasDead_ = true;
         look_.release(out);
@@ -267,13 +278,6 @@ void Bot::walkTo(const View& view, std::vector<app::ScriptCommand>& out, float p
                 std::to_string(feet.z) + " on goal " + lastGoal());
     }
     openDoorAhead(view, out);
-    if (std::getenv("NH_BOT_DEBUG")) {
-        const Vec3 f = view.feet();
-        say("walk at " + std::to_string(f.x) + "," + std::to_string(f.z) + " to " + std::to_string(stand_.x) +
-            "," + std::to_string(stand_.y) + "," + std::to_string(stand_.z) + " stick " +
-            std::to_string(s.stick.x) + "," + std::to_string(s.stick.y) + " heading " +
-            std::to_string(s.heading));
-    }
     stick(view, s.stick, out);
     look_.steer(view, s.heading, pitch, out);
 }
@@ -308,10 +312,6 @@ void Bot::aimStep(const View& view, const Goal& goal, std::vector<app::ScriptCom
     const Vec2 togo = look_.steer(view, yaw, pitch, out);
 
     GameObject* aimed = view.aimed();
-    if (std::getenv("NH_BOT_DEBUG"))
-        say("aim " + goal.name + " want " + std::to_string(yaw) + "," + std::to_string(pitch) + " have " +
-            std::to_string(view.yaw()) + "," + std::to_string(view.pitch()) + " aimed " +
-            (aimed ? aimed->path() : std::string("-")) + " shown " + std::to_string(view.interactionShown()));
     if (aimed && isWithin(aimed, target) && view.interactionShown() && std::abs(togo.x) < 6 &&
         std::abs(togo.y) < 6) {
         stick(view, Vec2(0), out);

@@ -10,9 +10,11 @@ namespace nh::autoplay {
 
 std::optional<Escape> ThreatWatch::assess(const View& view) const {
     const Vec3 me = view.feet();
+    // Kept for the loop and after it: `worst` points into it.
+    const std::vector<View::Threat> all = view.threats();
     const View::Threat* worst = nullptr;
     float worstDistance = 1e9f;
-    for (const View::Threat& t : view.threats()) {
+    for (const View::Threat& t : all) {
         if (std::abs(t.position.y - me.y) > storey) continue;
         const float d = std::hypot(t.position.x - me.x, t.position.z - me.z);
         const bool danger = (t.hunting && d < huntRange) || d < closeRange;

@@ -58,6 +58,19 @@ TEST(CliOptions, ValidArgumentsSetTheirField) {
         {{"--screenshot", "last.png"}, [](Options& o) { o.screenshot = "last.png"; }},
         {{"--overlay"}, [](Options& o) { o.overlay = true; }},
         {{"--help"}, [](Options& o) { o.help = true; }},
+        // The bot starts at the menu unless told where.
+        {{"--autoplay"},
+         [](Options& o) {
+             o.autoplay = true;
+             o.scene = 1;
+         }},
+        {{"--autoplay", "--route", "toilet"},
+         [](Options& o) {
+             o.autoplay = true;
+             o.route = "toilet";
+             o.scene = 1;
+         }},
+        {{"--autoplay", "--scene", "0"}, [](Options& o) { o.autoplay = true; }},
         {{"--describe-types"}, [](Options& o) { o.describeTypes = true; }},
         {{"--scene=1"}, [](Options& o) { o.scene = 1; }},
         {{"--seed", "7", "--seed", "9"}, [](Options& o) { o.seed = 9; }},
@@ -118,6 +131,9 @@ TEST(CliOptions, BadArgumentsNameTheFlagAndValue) {
         {{"--lives", "0"}, "--lives: expected a whole number of at least 1, got \"0\""},
         {{"--headless=yes"}, "--headless: takes no value, got \"yes\""},
         {{"--scene", "1", "--scene-file", "a.json"}, "--scene and --scene-file cannot be used together"},
+        {{"--route", "bomb"}, "--route needs --autoplay"},
+        {{"--autoplay", "--route", "car"}, "--route: expected bomb, escape or toilet, got \"car\""},
+        {{"--autoplay", "--script", "run.txt"}, "--autoplay and --script cannot be used together"},
     };
     for (const Case& c : cases) {
         ParseResult result = parseOptions(c.args);
@@ -137,7 +153,7 @@ TEST(CliOptions, ArgvSkipsTheProgramName) {
 TEST(CliOptions, UsageListsOnlyAcceptedFlags) {
     const std::map<std::string, std::string> sampleValues = {
         {"N", "1"},         {"FILE", "f.txt"}, {"SECONDS", "0.5"}, {"S", "2"},
-        {"WxH", "320x200"}, {"D", "2"},        {"L", "2"},
+        {"WxH", "320x200"}, {"D", "2"},        {"L", "2"},         {"NAME", "escape"},
     };
     std::istringstream usage(usageText());
     std::string line;
@@ -151,9 +167,10 @@ TEST(CliOptions, UsageListsOnlyAcceptedFlags) {
         Args args = {flag};
         words >> valueName;
         if (sampleValues.count(valueName)) args.push_back(sampleValues.at(valueName));
+        if (flag == "--route") args.insert(args.begin(), "--autoplay"); // the bot's own choice
         EXPECT_TRUE(parseOptions(args).ok()) << line;
     }
-    EXPECT_EQ(flags, 20);
+    EXPECT_EQ(flags, 22);
 }
 
 TEST(CliOptions, UsagePutsEachDescriptionBesideItsFlag) {

@@ -251,3 +251,32 @@ TEST_F(GameChainTest, ThePlayerOpensTheWayThroughTheHouse) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameChainTest, TheKitchenDoorStandingOpenLeavesTheCounterFree) {
+    // Swung wide open into the kitchen, the door must not stand in front of the counter: the
+    // drawer holds the padlock key and the wall cupboard a fuse.
+    const std::string door = "/Openables/GroundFloor/KitchenDoorHinge/KitchenDoor";
+    const std::string drawer = "/Openables/Kitchen/KitchenDrawerRunners/KitchenDrawer";
+    const std::string right = "/Openables/Kitchen/WallCupboard/CupboardRightHinge/CupboardRight";
+    Script s;
+    // In from the dining room: ajar on the press, pushed open walking through.
+    s.press("-1.5,0,0," + door, 0.6);
+    s.walk(0, 1, 0.8);
+    s.wait(1.5);
+    s.s << "at " << s.t << " dump \"" << path("door_open.json") << "\"\n";
+    s.wait(0.1);
+    s.press("0,-1.2,0," + drawer + "/Front", 2.5);
+    s.press("0,-1.5,0," + right, 1);
+    const json end = play(s.s.str(), s.t + 0.5);
+    std::ifstream din(dir / "door_open.json");
+    const json doorOpen = json::parse(din);
+    constexpr int open = 1;
+    EXPECT_EQ(field(doorOpen, door, "Interact", "state"), open);
+    EXPECT_EQ(field(end, door, "Interact", "state"), open) << "left standing open";
+    EXPECT_EQ(field(end, drawer, "Interact", "state"), open);
+    EXPECT_EQ(field(end, right, "Interact", "state"), open);
+}
+
+} // namespace
