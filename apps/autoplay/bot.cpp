@@ -24,6 +24,8 @@ constexpr double creepAfter = 2.0;    // aiming this long without a hit: step cl
 constexpr double reAimAfter = 6.0;    // and this long: look for another place to stand
 constexpr int maxPressesPerStand = 6; // presses that change nothing: stand elsewhere
 constexpr double menuPause = 0.4;
+constexpr float lookAhead = 10;    // metres of the way ahead checked for watchers
+constexpr double maxWait = 15;     // then go on regardless
 constexpr float nearEnough = 1.0f; // stuck this near the spot counts as there
 constexpr float doorReach = 2.2f;  // a door this near ahead is in the way
 const char* const privacyAccept = "/Canvas/PrivacyPanel/Box/AcceptButton";
@@ -165,6 +167,20 @@ std::vector<app::ScriptCommand> Bot::frame(Runtime& rt) {
         wasEscaping_ = false;
         phase_ = Phase::Walk;
         path_.go(view, stand_);
+    }
+    // Out of sight is safest: let a watcher on the way ahead walk on before going on, for a while.
+    if (!wasEscaping_ && phase_ == Phase::Walk && currentIndex != -2) {
+        auto watcher = threats_.onTheWay(view, path_.ahead(view.feet(), lookAhead));
+        if (watcher && view.time() - waitingSince_ < maxWait) {
+            if (waitingSince_ < 0) {
+                waitingSince_ = view.time();
+                say("waiting for " + *watcher + " to pass");
+            }
+            stick(view, Vec2(0), out);
+            stuck_.reset(view.time(), view.feet());
+            return out;
+        }
+        if (!watcher) waitingSince_ = -1;
     }
     gameStep(view, *current, out);
     return out;

@@ -74,6 +74,7 @@ private:
     std::optional<Vec3> detour_; // a sidestep after being stuck, or a way away from a threat
     double detourUntil_ = 0;
     bool wasDead_ = false;
+    double waitingSince_ = -1;
     bool missingSaid_ = false;
     bool wasEscaping_ = false;
     int lastScene_ = -1;

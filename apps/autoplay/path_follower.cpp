@@ -53,6 +53,22 @@ float PathFollower::remaining(const Vec3& from) const {
     return total;
 }
 
+std::vector<Vec3> PathFollower::ahead(const Vec3& from, float length) const {
+    std::vector<Vec3> out{from};
+    float left = length;
+    for (size_t i = next_; i < corners_.size() && left > 0; ++i) {
+        const Vec3 step = corners_[i] - out.back();
+        const float len = glm::length(step);
+        if (len > left) {
+            out.push_back(out.back() + step * (left / len));
+            break;
+        }
+        out.push_back(corners_[i]);
+        left -= len;
+    }
+    return out;
+}
+
 Steer PathFollower::steer(const View& view) {
     Steer s;
     const Vec3 feet = view.feet();

@@ -32,6 +32,8 @@ public:
     // What is left of the walk, along the path.
     float remaining(const Vec3& from) const;
     void clear() { corners_.clear(); }
+    // The walk still ahead, from `from`, cut at `length` along the path.
+    std::vector<Vec3> ahead(const Vec3& from, float length) const;
 
     // The path's length between two points, or none when the mesh does not join them.
     static std::optional<float> distance(const Vec3& from, const Vec3& to);

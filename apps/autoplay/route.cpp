@@ -29,6 +29,7 @@ const char* const bedroomDoor = "/Openables/UpperFloor/EastBedroomDoorHinge/East
 const char* const phoneDrawer = "/Openables/EastBedroom/NightstandEast/PhoneDrawerRunners/PhoneDrawer";
 const char* const phone = "/Openables/EastBedroom/NightstandEast/PhoneDrawerRunners/PhoneDrawer/smartphone";
 const char* const flush = "/Bathroom/Toilet/Flush";
+const char* const oldJar = "/Devices/Bathroom/OldJar";
 const char* const bathroomLock = "/Bathroom/BathroomLock";
 const char* const toiletEnding = "/ToiletEnding";
 } // namespace paths
@@ -91,6 +92,15 @@ void addBomb(Route& r) {
     r.goals.push_back(use("carry the car bomb", paths::carBomb, Vec3(-6.4f, -3, -3.35f),
                           [](const View& v) { return bombPlaced(v) || v.carrying(paths::carBomb); }));
     r.goals.push_back(use("place the car bomb", paths::bombSpot, Vec3(6.0f, 0, 2.9f), bombPlaced));
+}
+
+void addMedicine(Route& r) {
+    // The old jar in the bathroom cabinet goes in the bin.
+    r.goals.push_back(
+        use("throw away the old medicine", paths::oldJar, Vec3(3.85f, 3.2f, 1.45f), [](const View& v) {
+            PlayerControl* p = v.player();
+            return p && p->JarRemoved;
+        }));
 }
 
 void addPhone(Route& r) {
@@ -159,6 +169,9 @@ Route makeRoute(RouteKind kind, int difficulty) {
     addWayIn(r);
     switch (kind) {
     case RouteKind::Bomb:
+        // With girls watching, the bathroom cabinet's detour along the upper corridor costs the
+        // bot more lives than the bomb ending can spare: only the practice game takes it.
+        if (difficulty == 0) addMedicine(r);
         addBomb(r);
         addPhone(r);
         r.ending = [](const View& v) -> std::optional<std::string> {

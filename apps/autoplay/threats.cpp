@@ -1,5 +1,6 @@
 #include "apps/autoplay/threats.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "apps/autoplay/path_follower.h"
@@ -47,6 +48,23 @@ std::optional<Escape> ThreatWatch::assess(const View& view) const {
     }
     if (bestGain <= 0.5f) return std::nullopt;
     return best;
+}
+
+std::optional<std::string> ThreatWatch::onTheWay(const View& view, const std::vector<Vec3>& way) const {
+    for (const View::Threat& t : view.threats()) {
+        if (t.hunting) continue;
+        for (size_t i = 0; i + 1 < way.size(); ++i) {
+            const Vec3 a = way[i], b = way[i + 1];
+            if (std::abs(t.position.y - a.y) > storey && std::abs(t.position.y - b.y) > storey) continue;
+            Vec3 ab = b - a, ap = t.position - a;
+            ab.y = ap.y = 0;
+            const float len2 = glm::dot(ab, ab);
+            const float k = len2 > 1e-6f ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+            const Vec3 off = ap - ab * k;
+            if (std::hypot(off.x, off.z) < wayClearance) return t.what;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace nh::autoplay

@@ -3,6 +3,7 @@
 // The answer is where to get away to, on the mesh, or nothing when the way is clear.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/math.h"
 
@@ -22,6 +23,10 @@ public:
     static constexpr float storey = 2;     // beyond this up or down it is another floor
 
     std::optional<Escape> assess(const View& view) const;
+    // A watcher on the way ahead (the polyline the bot is about to walk), not yet after the bot:
+    // better to wait for her to pass. Her object, or none.
+    std::optional<std::string> onTheWay(const View& view, const std::vector<Vec3>& way) const;
+    static constexpr float wayClearance = 3.5f;
 };
 
 } // namespace nh::autoplay
