@@ -74,6 +74,55 @@ class Validate(unittest.TestCase):
         self.assertIn('no template "Lantern"', problems[0])
 
 
+class Overrides(unittest.TestCase):
+    """A placed template's overrides name objects and components the template has."""
+
+    def files(self, *overrides):
+        lamp = {"name": "Lamp", "components": [{"type": "Light"}],
+                "children": [{"name": "Shade", "children": [{"name": "Bulb", "components": [{"type": "Light"}]}]},
+                             {"name": "Cord"}]}
+        post = {"name": "Post", "children": [{"template": "Lamp"}]}
+        placed = {"template": "Post", "name": "Post1", "overrides": list(overrides)}
+        return {"templates/Lamp.json": lamp, "templates/Post.json": post,
+                "game.json": {"name": "game", "objects": [placed]}}
+
+    def test_overrides_inside_the_template_pass(self):
+        files = self.files(
+            {"path": "Lamp", "fields": {"Light": {"type": "Spot"}}},
+            {"path": "Lamp/Shade/Bulb", "fields": {"Light": {"intensity": 2}}, "components": [press("Door", "Toggle")]},
+            {"path": ".", "children": [{"name": "Sign", "components": [{"type": "Light"}]}]},
+            {"path": "Lamp", "before": "Cord", "children": [{"name": "Switch"}]})
+        self.assertEqual(output.validate(files, REGISTRY, "/nonexistent"), [])
+
+    def test_each_wrong_override_is_named(self):
+        cases = [
+            ({"path": "Lamp/Shade/Bulbs", "fields": {"Light": {}}},
+             'game.json:/Post1/Lamp/Shade/Bulbs: override of nothing: the template has no object "Lamp/Shade/Bulbs"'),
+            ({"path": "Lamp/Shade", "fields": {"Light": {"intensity": 1}}},
+             "game.json:/Post1/Lamp/Shade: override of Light, which the template has none of here"),
+            ({"path": "Lamp", "fields": {"Light": {"intensty": 1}}}, 'Light has no field "intensty"'),
+            ({"path": "Lamp", "fields": {"Light": {"type": "Spotlight"}}}, '"Spotlight" is not one of Point, Spot'),
+            ({"path": "Lamp", "fields": {"Lantern": {}}}, 'game.json:/Post1/Lamp: unknown component type "Lantern"'),
+            ({"path": ".", "components": [{"type": "Door", "fields": {"open": True}}]}, "run-time state"),
+            ({"path": "Lamp", "before": "Shade/Bulb", "children": [{"name": "X"}]}, '"before" names no child'),
+            ({"path": "Lamp", "children": [{"name": "X", "components": [{"type": "Lmap"}]}]},
+             'game.json:/Post1/Lamp/X: unknown component type "Lmap"'),
+            ({"fields": {}}, 'an override needs a "path"'),
+        ]
+        for override, expected in cases:
+            with self.subTest(expected=expected):
+                problems = output.validate(self.files(override), REGISTRY, "/nonexistent")
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(expected, problems[0])
+
+    def test_overrides_need_a_placed_template(self):
+        files = scene({"type": "Light"})
+        files["game.json"]["objects"][0]["overrides"] = [{"path": "."}]
+        problems = output.validate(files, REGISTRY, "/nonexistent")
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn("this object places none", problems[0])
+
+
 class OutputFolder(unittest.TestCase):
     def run_generator(self, *args):
         return subprocess.run([sys.executable, GENERATOR, *args], capture_output=True, text=True)
