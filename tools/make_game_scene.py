@@ -100,7 +100,7 @@ def main(argv=None):
     files = {os.path.join("templates", name + ".json"): t
              for name, t in {**TEMPLATE_FILES, **content.templates()}.items()}
     files["game.json"] = scene()
-    return output.finish(args, files)
+    return output.finish(args, files, TEMPLATES)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The scene generator's output folder, its --check against the committed files, and the check of
 every component, field, enum value, template and button call against the game's registry."""
+import contextlib
+import io
 import os
 import subprocess
 import sys
@@ -143,6 +145,33 @@ class OutputFolder(unittest.TestCase):
             self.assertIn("game.json: differs", r.stderr)
             self.assertEqual(r.stderr.count("differs"), 2, r.stderr)
             self.assertEqual(r.stdout, "", "a check writes nothing")
+
+    def test_hand_written_templates_go_along_unchanged(self):
+        templates = os.path.join(TOOLS, "..", "scenes", "templates")
+        with tempfile.TemporaryDirectory() as out:
+            self.assertEqual(self.run_generator(out).returncode, 0)
+            for name in ("Player.json", "Canvas.json", "Girl.json"):
+                with open(os.path.join(templates, name), "rb") as a, open(os.path.join(out, "templates", name), "rb") as b:
+                    self.assertEqual(a.read(), b.read(), name)
+            with open(os.path.join(out, "templates", "Player.json"), "a") as f:
+                f.write(" ")
+            r = self.run_generator("--check", out)
+            self.assertEqual(r.returncode, 1)
+            self.assertIn("templates/Player.json: differs from the hand-written template", r.stderr)
+
+    def test_never_writes_over_a_hand_written_template(self):
+        with tempfile.TemporaryDirectory() as scenes, tempfile.TemporaryDirectory() as out:
+            os.makedirs(os.path.join(scenes, "templates"))
+            with open(os.path.join(scenes, "templates", "Lamp.json"), "w") as f:
+                f.write('{"name": "Lamp", "note": "kept by hand"}')
+            args = output.parse_args([out], out)
+            files = {"game.json": {"name": "game", "objects": []},
+                     os.path.join("templates", "Lamp.json"): {"name": "Lamp"}}
+            err = io.StringIO()
+            with contextlib.redirect_stderr(err):
+                self.assertEqual(output.finish(args, files, os.path.join(scenes, "templates")), 1)
+            self.assertIn("templates/Lamp.json: is written by hand", err.getvalue())
+            self.assertEqual(os.listdir(out), [], "nothing is written")
 
     def test_a_missing_binary_is_one_clear_line(self):
         r = self.run_generator("--check", "--nighthouse", "/nonexistent/nighthouse")

@@ -208,22 +208,42 @@ def _read(path):
         return None
 
 
-def finish(args, files):
-    """Validates, then writes the files into args.out or, with --check, compares them. Exit status."""
+def hand_written(templates_dir, files):
+    """The templates written by hand: every template file in the folder the generator does not write."""
+    out = {}
+    for name in sorted(os.listdir(templates_dir)) if os.path.isdir(templates_dir) else []:
+        key = os.path.join("templates", name)
+        if name.endswith(".json") and key not in files:
+            out[key] = _read(os.path.join(templates_dir, name))
+    return out
+
+
+def finish(args, files, templates_dir):
+    """Validates, then writes the files into args.out or, with --check, compares them. Exit status.
+
+    templates_dir holds the hand-written templates: checked with what the generator writes, and
+    copied as they are into an output folder of another place, so that folder is a whole scene set.
+    """
     problems = []
+    hand = hand_written(templates_dir, files)
+    # A hand-written template carries a "note"; one the generator makes never does.
+    for name in sorted(files):
+        if name.startswith("templates") and name != "templates":
+            try:
+                with open(os.path.join(os.path.dirname(templates_dir), name), encoding="utf-8") as f:
+                    if "note" in json.load(f):
+                        problems.append(f"{name}: is written by hand; the generator must not write it too")
+            except (OSError, ValueError):
+                pass
+    elsewhere = os.path.realpath(os.path.join(args.out, "templates")) != os.path.realpath(templates_dir)
     if args.nighthouse:
-        # The hand-written templates it places are checked with what it writes.
         checked = dict(files)
-        templates = os.path.join(args.out, "templates")
-        for name in sorted(os.listdir(templates)) if os.path.isdir(templates) else []:
-            key = os.path.join("templates", name)
-            if name.endswith(".json") and key not in checked:
-                try:
-                    with open(os.path.join(templates, name), encoding="utf-8") as f:
-                        checked[key] = json.load(f)
-                except (OSError, ValueError) as e:
-                    problems.append(f"{key}: cannot be read ({e})")
-        problems += validate(checked, load_registry(args.nighthouse), templates)
+        for key, data in hand.items():
+            try:
+                checked[key] = json.loads(data)
+            except ValueError as e:
+                problems.append(f"{key}: cannot be read ({e})")
+        problems += validate(checked, load_registry(args.nighthouse), templates_dir)
     if args.check:
         with tempfile.TemporaryDirectory() as fresh, contextlib.redirect_stdout(io.StringIO()):
             for name, data in files.items():
@@ -232,6 +252,10 @@ def finish(args, files):
             for name in sorted(files):
                 if _read(os.path.join(fresh, name)) != _read(os.path.join(args.out, name)):
                     problems.append(f"{name}: differs from what the generator writes (run tools/make_game_scene.py)")
+        if elsewhere:
+            for name, data in sorted(hand.items()):
+                if _read(os.path.join(args.out, name)) != data:
+                    problems.append(f"{name}: differs from the hand-written template (run tools/make_game_scene.py)")
     for p in problems:
         print(p, file=sys.stderr)
     if problems:
@@ -240,4 +264,9 @@ def finish(args, files):
         os.makedirs(os.path.join(args.out, "templates"), exist_ok=True)
         for name, data in sorted(files.items()):
             write(os.path.join(args.out, name), data)
+        if elsewhere:
+            for name, data in sorted(hand.items()):
+                with open(os.path.join(args.out, name), "wb") as f:
+                    f.write(data)
+                print("copied", name)
     return 0
