@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Writes scenes/game.json, the house of the game scene, and the object templates it places.
+"""Writes scenes/game.json, the house of the game scene, and the house's material templates.
 
 The JSON files are what the game reads; this script only keeps the house's numbers consistent
 (storey heights, stair rises, openings in floors and walls). Edit the numbers here, run
 `python3 tools/make_game_scene.py`, and commit the script with the files it wrote.
+
+The reusable objects (the player rig, the HUD canvas, the devices, the enemies) are templates
+written by hand in scenes/templates/; the script places them, and the subsystems' modules add
+their parts to each copy through overrides.
 
 Axes: +x east (right), +y up, +z north (forward); metres. Feet of the player stand on y = 0.
 """
