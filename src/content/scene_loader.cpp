@@ -228,6 +228,7 @@ void SceneLoader::applyOverrides(const json& list, GameObject* instance, Context
                 error(ctx, at, "", "",
                       "an override's \"fields\" name components: {\"Type\": {\"field\": value}}");
             else
+                // By type: the first component of that type on the object, as getComponent finds it.
                 for (auto it = byType.begin(); it != byType.end(); ++it) {
                     const TypeInfo* type = TypeRegistry::instance().find(it.key());
                     Component* c = type ? target->getComponent(*type) : nullptr;
