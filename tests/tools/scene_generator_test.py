@@ -62,6 +62,8 @@ class Validate(unittest.TestCase):
              'no field "componnt" in record UiCall'),
             (press("Door", "Open"), 'Door has no message "Open"'),
             (press("Dor", "Toggle"), 'unknown component "Dor"'),
+            ({"type": "Light", "feilds": {"intensity": 1}}, 'unknown component key "feilds"'),
+            ({"type": "Light", "note": 3}, '"note" must be a string'),
         ]
         for component, expected in cases:
             with self.subTest(expected=expected):
@@ -110,6 +112,8 @@ class Overrides(unittest.TestCase):
             ({"path": "Lamp", "children": [{"name": "X", "components": [{"type": "Lmap"}]}]},
              'game.json:/Post1/Lamp/X: unknown component type "Lmap"'),
             ({"fields": {}}, 'an override needs a "path"'),
+            ({"path": "Lamp", "feilds": {}}, 'game.json:/Post1/Lamp: unknown override key "feilds"'),
+            ({"path": ".", "children": [{"name": "X", "childern": []}]}, 'game.json:/Post1/X: unknown object key "childern"'),
         ]
         for override, expected in cases:
             with self.subTest(expected=expected):
@@ -172,6 +176,20 @@ class OutputFolder(unittest.TestCase):
                 self.assertEqual(output.finish(args, files, os.path.join(scenes, "templates")), 1)
             self.assertIn("templates/Lamp.json: is written by hand", err.getvalue())
             self.assertEqual(os.listdir(out), [], "nothing is written")
+
+    def test_a_hand_written_template_that_is_no_json_fails_the_check(self):
+        with tempfile.TemporaryDirectory() as scenes:
+            os.makedirs(os.path.join(scenes, "templates"))
+            with open(os.path.join(scenes, "templates", "Lamp.json"), "w") as f:
+                f.write('{"name": "Lamp",}')
+            files = {"game.json": {"name": "game", "objects": []}}
+            with open(os.path.join(scenes, "game.json"), "w") as f:
+                f.write('{"name": "game", "objects": []}\n')
+            err = io.StringIO()
+            with contextlib.redirect_stderr(err):
+                self.assertEqual(output.finish(output.parse_args(["--check", scenes], scenes), files,
+                                               os.path.join(scenes, "templates")), 1)
+            self.assertIn("templates/Lamp.json: cannot be read", err.getvalue())
 
     def test_a_missing_binary_is_one_clear_line(self):
         r = self.run_generator("--check", "--nighthouse", "/nonexistent/nighthouse")

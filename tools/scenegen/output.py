@@ -84,6 +84,13 @@ def _call_problems(where, value, registry):
     return out
 
 
+# What the game's scene loader reads of an object, a component and an override.
+OBJECT_KEYS = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
+               "template", "overrides", "note"}
+COMPONENT_KEYS = {"type", "enabled", "fields", "note"}
+OVERRIDE_KEYS = {"path", "fields", "components", "children", "before", "note"}
+
+
 def _template_finder(files, templates_dir):
     """The JSON of a template by name: one the generator writes, or one written by hand."""
     cache = {}
@@ -149,8 +156,16 @@ def validate(files, registry, templates_dir):
                 problems.extend(_field_problems(at, fields[name], value))
                 problems.extend(_call_problems(at, value, registry))
 
+    def check_keys(where, entry, known, what):
+        for k in entry:
+            if k not in known:
+                problems.append(f'{where}: unknown {what} key "{k}"')
+        if "note" in entry and not isinstance(entry["note"], str):
+            problems.append(f'{where}: "note" must be a string')
+
     def check_components(where, components):
         for c in components:
+            check_keys(where, c, COMPONENT_KEYS, "component")
             t = c.get("type")
             if t not in registry:
                 problems.append(f'{where}: unknown component type "{t}"')
@@ -163,6 +178,7 @@ def validate(files, registry, templates_dir):
             problems.append(f'{where}: an override needs a "path"')
             return
         at = where if path == "." else f"{where}/{path}"
+        check_keys(at, ov, OVERRIDE_KEYS, "override")
         layers = _inside(obj, path, find)
         if layers is None:
             problems.append(f'{at}: override of nothing: the template has no object "{path}"')
@@ -184,6 +200,7 @@ def validate(files, registry, templates_dir):
 
     def walk(obj, where):
         where = f'{where}/{obj.get("name", obj.get("template", "?"))}'
+        check_keys(where, obj, OBJECT_KEYS, "object")
         if "template" in obj and obj["template"] not in known_templates:
             problems.append(f'{where}: no template "{obj["template"]}"')
         check_components(where, obj.get("components", []))
@@ -252,6 +269,12 @@ def finish(args, files, templates_dir):
             for name in sorted(files):
                 if _read(os.path.join(fresh, name)) != _read(os.path.join(args.out, name)):
                     problems.append(f"{name}: differs from what the generator writes (run tools/make_game_scene.py)")
+        for name, data in sorted(hand.items()):
+            try:
+                json.loads(data)
+            except ValueError as e:
+                if not args.nighthouse:
+                    problems.append(f"{name}: cannot be read ({e})")
         if elsewhere:
             for name, data in sorted(hand.items()):
                 if _read(os.path.join(args.out, name)) != data:
