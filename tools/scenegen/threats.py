@@ -40,8 +40,17 @@ def hunter():
             {"type": "Enemy", "fields": {
                 "points": [f"/Markers/{w}" for w in WAYPOINTS], "playerT": "/Player",
                 "screamSound": "enemyScream"}},
+            # Boots that keep to his gait; silent while he screams and strikes.
+            {"type": "CharacterFootstepAudio", "fields": {
+                "audioSource": "/Hunter/Feet", "animator": "/Hunter/Model",
+                "walkClips": ["enemyWalk1", "enemyWalk2"], "runClips": ["enemyRun1", "enemyRun2"],
+                "idleStates": ["scream", "attack"], "walkState": "walk", "runState": "run"}},
         ],
         "children": [
+            # The steps' own source, so stopping them never cuts his scream short.
+            {"name": "Feet", "position": vec(0, 0.1, 0), "components": [
+                {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 1, "minDistance": 1.5,
+                                                   "maxDistance": 18, "volume": 0.9}}]},
             {"name": "Model", "scale": vec(1.08, 1.08, 1.08),
              "components": [{"type": "Animator", "fields": {"defaultState": "walk", "states": [
                  {"name": "walk", "clip": "HunterWalk"},
@@ -149,21 +158,18 @@ def bathroom_window():
 
 
 def trap_item():
+    from scenegen.items import item, teddy_look
     at = marker("trapItem")
-    # What lures the player into the cell: a teddy on the floor. Stepping up to it springs the
-    # trap (the item's own Trap through the binding of the volume around it).
-    return {
-        "name": "TrapItem",
-        "position": vec(at[0], at[1] + 0.12, at[2]),
-        "layer": IGNORE_RAYCAST,
-        "components": [
-            {"type": "BoxCollider", "fields": {"size": vec(1.2, 2, 1.2), "isTrigger": True}},
-            {"type": "Trap"},
-            {"type": "EventBinding", "fields": {"triggerOnce": True, "onTriggerEnter": [
-                {"target": "/TrapItem", "component": "Trap", "method": "TrapPlayer"}]}},
-        ],
-        "children": [{"name": "Teddy", "scale": vec(0.2, 0.24, 0.16), "components": [renderer("Sphere", "ClownHair")]}],
-    }
+    # What lures the player into the cell: a teddy on the floor. Taking it springs the trap,
+    # through the binding of the item's "Taken" to its own Trap.
+    teddy = item("TrapItem", "Take", "Standard", (at[0], at[1] + 0.15, at[2]), (0.22, 0.36, 0.16), teddy_look)
+    teddy["rotation"] = vec(0, -105, 0)  # its face to whoever comes in at the door
+    teddy["components"] += [
+        {"type": "Trap"},
+        {"type": "EventBinding", "fields": {"onTaken": [
+            {"target": "/TrapItem", "component": "Trap", "method": "TrapPlayer"}]}},
+    ]
+    return teddy
 
 
 def ladders():
