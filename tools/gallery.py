@@ -58,9 +58,7 @@ def scene_with_player_at(position, heading, setup=None):
     for path, o in objects_by_path(scene["objects"]):
         if path == "/Player":
             o["position"] = list(position)
-            # The look composes the body's start rotation into the camera's, so half the turn
-            # on the body gives the whole turn on screen.
-            o["rotation"] = [0, heading / 2, 0]
+            o["rotation"] = [0, heading, 0]
         if path in setup.get("move", {}):
             o["position"], o["rotation"] = (list(v) for v in setup["move"][path])
         for kind, fields in setup.get("fields", {}).get(path, {}).items():
