@@ -41,22 +41,26 @@ TEST_F(ThreatsScene, TheHunterPatrolsHuntsAndKillsInTheBasement) {
     auto* enemy = hunter->getComponent<Enemy>();
     ASSERT_TRUE(enemy);
     ASSERT_EQ(enemy->points.size(), 6u);
+    auto* feet = named("/Hunter/Feet")->getComponent<AudioSource>();
+    auto step = [&] { return feet->isPlaying() && feet->clip ? feet->clip->name : std::string(); };
     const Vec3 start = hunter->transform().position();
     world.run(6);
     EXPECT_GT(glm::length(hunter->transform().position() - start), 2.0f) << "he walks his rounds";
     EXPECT_FALSE(enemy->isChasing());
+    EXPECT_EQ(step().rfind("enemyWalk", 0), 0u) << "his boots as he walks: " << step();
 
     auto* pc = player->getComponent<PlayerControl>();
     const int lives = pc->lives();
-    auto* gameOver = player->addComponent<GameOverCount>();
     // Into the zone, a few metres from him, standing still.
     const Vec3 h = hunter->transform().position();
     const Vec3 spot = named("/Markers/enemyWaypoint3")->transform().position();
     const Vec3 toward = glm::length(spot - h) > 1e-3f ? glm::normalize(spot - h) : Vec3(1, 0, 0);
     walk(h + toward * 3.5f + Vec3(0, 0.1f, 0), Vec3(0), 0.2);
     EXPECT_TRUE(enemy->isChasing());
+    EXPECT_EQ(step().rfind("enemyRun", 0), 0u) << "running at the player: " << step();
     world.run(4);
     EXPECT_TRUE(pc->isDead() || enemy->isStopped());
+    EXPECT_EQ(step(), "") << "silent over the kill";
     world.run(4);
     EXPECT_EQ(pc->lives(), lives - 1);
 }
