@@ -18,12 +18,13 @@ namespace {
 using nlohmann::json;
 
 // The moments of the walk the test looks at, seconds since the run began.
-constexpr double kAtFrontDoor = 5.5, kBackedOff = 6.6, kBlindUp = 7.2, kClimbed = 11.5, kStudyOpen = 14.5,
-                 kSlid = 22.9, kWindowOpen = 24.2, kStruck = 24.8, kNextDay = 30, kInStreet = 37.5,
-                 kAtHutch = 63.5, kLeftHutch = 65, kAtSlidingDoor = 68;
-constexpr double kMoments[] = {kAtFrontDoor, kBackedOff,  kBlindUp,      kClimbed, kStudyOpen,
-                               kSlid,        kWindowOpen, kStruck,       kNextDay, kInStreet,
-                               kAtHutch,     kLeftHutch,  kAtSlidingDoor};
+constexpr double kAtBell = 20.13, kUpstairs = 43.92, kFlushed = 53.53, kBlindUp = 57.34, kClimbed = 62,
+                 kStudyOpen = 68.21, kWindowOpen = 75.31, kStruck = 75.86, kRainRising = 80.4,
+                 kNextDay = 81.41, kAtFrontDoor = 86.41, kInStreet = 89.45, kAtHutch = 115.63,
+                 kLeftHutch = 116.68, kAtKitchenDoor = 121.13, kAtSlidingDoor = 123.58;
+constexpr double kMoments[] = {
+    kAtBell,     kUpstairs, kFlushed,     kBlindUp,  kClimbed, kStudyOpen, kWindowOpen,    kStruck,
+    kRainRising, kNextDay,  kAtFrontDoor, kInStreet, kAtHutch, kLeftHutch, kAtKitchenDoor, kAtSlidingDoor};
 
 struct ClownCuesScript : nh::test::RunFolderTest {
     ClownCuesScript() : RunFolderTest("nh_clown_cues_") {}
@@ -97,11 +98,16 @@ struct ClownCuesScript : nh::test::RunFolderTest {
 };
 
 TEST_F(ClownCuesScript, EachCueFiresInItsPlaceAndTheClownStrikesOnce) {
-    // The front door: the clown in the street, and only while the player is near.
-    EXPECT_EQ(fired(kAtFrontDoor), "");
-    EXPECT_LT(clownFrom(kAtFrontDoor, "clownStreet"), 1e-3f);
+    const auto& pc = [&](double t) -> const json& { return fields(t, "/Player", "PlayerControl"); };
+    // The bell hands over the kitchen door's key; going in past that door sends the clown to the
+    // street, where the door cue puts it when the key is held.
+    EXPECT_EQ(fired(kAtBell), "");
+    EXPECT_TRUE(object(at(kAtBell), "/Player/cameraPapa/Main Camera/Inventory/SideDoorKey"));
+    EXPECT_LT(clownFrom(kUpstairs, "clownStreet"), 1e-3f);
+    EXPECT_GT(position(kUpstairs, "/Player").y, 3) << "up the stairs";
 
     // The blind: the bathroom ladder, the clown at its foot and climbing to just under the window.
+    EXPECT_EQ(fired(kFlushed), "");
     EXPECT_EQ(fired(kBlindUp), "appearedAtBathroom");
     EXPECT_TRUE(active(kBlindUp, "/LadderBathroom"));
     EXPECT_FALSE(active(kBlindUp, "/LadderStudy"));
@@ -111,7 +117,7 @@ TEST_F(ClownCuesScript, EachCueFiresInItsPlaceAndTheClownStrikesOnce) {
     EXPECT_EQ(clown(kClimbed)["climb"], false);
     EXPECT_EQ(clown(kClimbed)["clip_"], "Idle");
 
-    // The study door: the ladder moves, the clown waits on it 3 to 7 s, then slides 2 units.
+    // The study door: the ladder moves, the clown waits on it 3 to 7 s, then sinks a unit a second.
     EXPECT_EQ(fired(kStudyOpen), "appearedAtBathroom appearedAtStudy");
     EXPECT_TRUE(active(kStudyOpen, "/LadderStudy"));
     EXPECT_FALSE(active(kStudyOpen, "/LadderBathroom"));
@@ -121,35 +127,41 @@ TEST_F(ClownCuesScript, EachCueFiresInItsPlaceAndTheClownStrikesOnce) {
     const float wait = clown(kStudyOpen)["slideDelay"];
     EXPECT_GT(wait, 2.0f);
     EXPECT_LE(wait, 7.0f);
-    EXPECT_EQ(clown(kSlid)["slide"], false);
-    EXPECT_NEAR(position(kStudyOpen, "/Clown").y - position(kSlid, "/Clown").y, 2.0f, 0.05f);
-    EXPECT_EQ(clown(kSlid)["clip_"], "Idle");
 
-    // The bathroom window: the blow from the ladder lands 0.7 s later and costs a life.
+    // The bathroom window, opened while the clown slides: the blow from the ladder lands 0.7 s
+    // later and costs a life; the clown stops where it was on the ladder, for good.
     EXPECT_EQ(fired(kWindowOpen), "appearedAtBathroom appearedAtStudy attacked");
     EXPECT_EQ(clown(kWindowOpen)["hit"], true);
     EXPECT_EQ(clown(kWindowOpen)["clip_"], "HitLadder");
-    EXPECT_EQ(fields(kWindowOpen, "/Player", "PlayerControl")["dead"], false);
-    EXPECT_EQ(fields(kStruck, "/Player", "PlayerControl")["dead"], true);
-    EXPECT_EQ(fields(kStruck, "/Player", "PlayerControl")["remainingLives"], 2);
-    EXPECT_EQ(fields(kNextDay, "/Player", "PlayerControl")["dead"], false);
+    const float slid = -float(clown(kWindowOpen)["slideDelay"]);
+    EXPECT_GT(slid, 0);
+    EXPECT_NEAR(position(kStudyOpen, "/Clown").y - position(kWindowOpen, "/Clown").y, slid, 0.05f);
+    EXPECT_EQ(pc(kWindowOpen)["dead"], false);
+    EXPECT_EQ(pc(kStruck)["dead"], true);
+    EXPECT_EQ(pc(kStruck)["remainingLives"], 2);
+    EXPECT_EQ(pc(kNextDay)["dead"], false);
     const nh::Vec3 woke = position(kNextDay, "/Player"), start = position(kNextDay, "/Markers/playerStart");
     EXPECT_LT(glm::length(nh::Vec3(woke.x - start.x, 0, woke.z - start.z)), 0.1f)
         << "the next day, at the start";
-
-    // The street and the hutch: the cues fire, the clown is placed, but it never moves again.
     const nh::Vec3 struckAt = position(kWindowOpen, "/Clown");
+    EXPECT_EQ(position(kNextDay, "/Clown"), struckAt);
+
+    // The front door and the street: placed behind the gate; the chase is told, but it stays.
+    EXPECT_LT(clownFrom(kAtFrontDoor, "clownStreet"), 1e-3f);
     EXPECT_LT(position(kInStreet, "/Player").x, -18);
     EXPECT_EQ(fired(kInStreet), "appearedAtBathroom appearedAtStudy attacked chasedInStreet");
     EXPECT_EQ(clown(kInStreet)["canChase"], true);
-    EXPECT_EQ(position(kInStreet, "/Clown"), struckAt) << "a chase told to a struck clown goes nowhere";
+    EXPECT_EQ(position(kInStreet, "/Clown"), position(kAtFrontDoor, "/Clown"))
+        << "a struck clown goes nowhere";
+    // The hutch: placed behind it, still.
     EXPECT_EQ(fired(kAtHutch), "appearedAtBathroom appearedAtStudy attacked chasedInStreet appearedInGarden");
     EXPECT_LT(clownFrom(kAtHutch, "clownRabbit"), 1e-3f);
     EXPECT_EQ(position(kLeftHutch, "/Clown"), position(kAtHutch, "/Clown"));
 
-    // The kitchen and sliding doors from the garden, without the side door's key: by the slide.
-    EXPECT_LT(clownFrom(kAtSlidingDoor, "clownSliding"), 1e-3f);
-    EXPECT_EQ(fields(kAtSlidingDoor, "/Player", "PlayerControl")["remainingLives"], 2) << "one blow in all";
+    // Past the kitchen door and the sliding door with the key: the street again.
+    EXPECT_LT(clownFrom(kAtKitchenDoor, "clownStreet"), 1e-3f);
+    EXPECT_LT(clownFrom(kAtSlidingDoor, "clownStreet"), 1e-3f);
+    EXPECT_EQ(pc(kAtSlidingDoor)["remainingLives"], 2) << "one blow in all";
     EXPECT_EQ(fired(kAtSlidingDoor), fired(kAtHutch)) << "each one-shot cue once";
 }
 
@@ -163,15 +175,17 @@ TEST_F(ClownCuesScript, TheRainFadesAtItsRateWithinItsBand) {
         EXPECT_GE(volume, 0.2f);
         EXPECT_LE(volume, 0.8f);
         if (last >= 0) {
-            EXPECT_LE(std::abs(volume - before), 0.2 * (t - last) + 1e-3);
+            // A dump lands on a frame: up to one frame (1/60 s) later than asked.
+            EXPECT_LE(std::abs(volume - before), 0.2 * (t - last + 1.0 / 60) + 1e-3);
         }
         last = t;
         before = volume;
     }
-    // In the front yard's stretch of the band the rain is at its quietest; round the back at its
-    // loudest.
-    EXPECT_FLOAT_EQ(float(logic(kBackedOff)["volume"]), 0.2f);
-    EXPECT_FLOAT_EQ(float(logic(kAtSlidingDoor)["volume"]), 0.8f);
+    // Indoors at its quietest, round the back at its loudest; waking outdoors it rises at its rate.
+    EXPECT_FLOAT_EQ(float(logic(kUpstairs)["volume"]), 0.2f);
+    EXPECT_FLOAT_EQ(float(logic(kLeftHutch)["volume"]), 0.8f);
+    EXPECT_NEAR(float(logic(kNextDay)["volume"]) - float(logic(kRainRising)["volume"]),
+                0.2f * (kNextDay - kRainRising), 0.01f);
 }
 
 TEST_F(ClownCuesScript, TheWalkSaysNothingWrong) {
