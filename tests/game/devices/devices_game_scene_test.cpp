@@ -1,5 +1,6 @@
 // The devices in the game scene: each on its spot, wired to its parts, and the four objectives
 // they stand for met through them as the player's presses reach them.
+#include "engine/ui/fixed_joystick.h"
 #include "game/devices/elevator.h"
 #include "game/devices/medicine.h"
 #include "game/devices/power.h"
@@ -153,6 +154,68 @@ TEST_F(DevicesInTheHouse, TheElevatorOpensAtTheGroundFloorAndGoesUp) {
     auto* upper = at("/House/Elevator/Floors/2/Doors")->getComponent<ElevatorDoors>();
     EXPECT_TRUE(upper->isOpen);
     EXPECT_NEAR(lift->model->position().y, lift->floor[2]->position().y, 1e-3f);
+}
+
+// The player's own controls, in front of the basement's landing doors facing the shaft.
+class RidingTheElevator : public DevicesInTheHouse {
+protected:
+    void SetUp() override {
+        playerControl = true;
+        const Vec3 landing(-2.3f, -3 + 0.08f, 4.6f);
+        load(&landing, 180);
+        world.run(0.6); // the opening fade hands the controls back
+        stick = named("/Canvas/MainControls/Joystick")->getComponent<FixedJoystick>();
+        lift = named("/House/Elevator")->getComponent<Elevator>();
+        ASSERT_TRUE(stick && lift && lift->model);
+        carFloor = named("/House/Elevator/Model/CarFloor");
+        ASSERT_TRUE(carFloor);
+    }
+    void walk(float forward, double seconds) {
+        stick->setAxes(0, forward);
+        world.run(seconds);
+        stick->setAxes(0, 0);
+        world.run(0.3);
+    }
+    Vec3 feet() const { return player->transform().position(); }
+    float carTop() const { return lift->model->position().y; }
+    bool riding() const { return player->transform().parent() == &carFloor->transform(); }
+
+    FixedJoystick* stick = nullptr;
+    Elevator* lift = nullptr;
+    GameObject* carFloor = nullptr;
+};
+
+TEST_F(RidingTheElevator, ThePlayerRidesFromTheBasementToTheUpperFloorAndWalksOut) {
+    press(at("/House/Elevator/Floors/0/CallPanel/Call"));
+    world.run(2 + 5 + 1 + 1.5); // closing, one floor down, opening
+    ASSERT_TRUE(at("/House/Elevator/Floors/0/Doors")->getComponent<ElevatorDoors>()->isOpen);
+    ASSERT_NEAR(carTop(), -3, 1e-3f);
+
+    walk(1, 1.2);
+    EXPECT_LT(feet().z, 3.3f) << "inside the car";
+    EXPECT_TRUE(riding()) << "standing on the car's floor, not on a slab level with it";
+
+    press(at("/House/Elevator/Model/Panel/2"));
+    // Closing, then two floors at five seconds each: the feet stay on the car's floor all the way,
+    // neither sinking through it nor left below.
+    float lowest = 1e9f, highest = -1e9f;
+    for (int frame = 0; frame < 60 * 13; ++frame) {
+        world.step();
+        lowest = std::min(lowest, feet().y - carTop());
+        highest = std::max(highest, feet().y - carTop());
+    }
+    EXPECT_NEAR(carTop(), 3.2f, 1e-3f);
+    EXPECT_GT(lowest, 0.0f);
+    EXPECT_LT(highest, 0.15f);
+    EXPECT_TRUE(riding());
+    EXPECT_NEAR(feet().y, 3.2f + 0.08f, 0.05f);
+
+    world.run(1.5);
+    ASSERT_TRUE(at("/House/Elevator/Floors/2/Doors")->getComponent<ElevatorDoors>()->isOpen);
+    walk(-1, 1.5); // backwards, out into the upper corridor
+    EXPECT_GT(feet().z, 4.2f);
+    EXPECT_FALSE(riding());
+    EXPECT_NEAR(feet().y, 3.2f + 0.08f, 0.05f) << "on the upper floor";
 }
 
 } // namespace
