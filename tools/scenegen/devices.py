@@ -155,6 +155,51 @@ def old_jar():
                          glow("Glow", (0.25, 0.1, 0), (0.7, 0.8, 1), 0.25, 1.2)]}
 
 
+def toilet():
+    """The toilet against the bathroom's east wall, facing west, its cistern's lid off.
+
+    The toilet object is turned so that its own y axis points out of the cistern's front: the
+    flush handle swings about that axis, so its lever goes down. Its porcelain ("Body"), and the
+    two water surfaces with their "Top" and "Bottom" marks, are turned back upright. A press on
+    the lever flushes and gives the urge its full time back.
+    """
+    x, y, z = marker("toilet")
+
+    # A point of the upright toilet (x, up, front) in the turned toilet's own axes.
+    def turned(px, up, front):
+        return (px, front, -up)
+
+    def water(name, at, size, drop, mesh):
+        return {"name": name, "position": vec(*turned(*at)), "rotation": vec(-90, 0, 0), "children": [
+            part("Surface", mesh, "TapWater", (0, 0, 0), size),
+            {"name": "Top"}, {"name": "Bottom", "position": vec(0, -drop, 0)}]}
+
+    lever = {"name": "Lever", "tag": "Interact",
+             "components": [box_collider((0.14, 0.06, 0.08), (0.05, 0, 0)), source(max_distance=12),
+                            button("buttonPress"),
+                            {"type": "Toilet", "fields": {"flushSound": "flush", "noWaterSound": "toiletDry"}},
+                            {"type": "EventBinding", "fields": {"onPushButton": [
+                                {"target": "/Canvas/ToiletCounter", "component": "ToiletCounter",
+                                 "method": "ResetCounter"},
+                                {"target": "/Player", "component": "PlayerControl", "method": "ShowPooPoo"},
+                                {"target": "/Player", "component": "PlayerControl", "method": "sendPlayerMessage",
+                                 "argument": "Much better."}]}}],
+             "children": [part("Arm", "Cube", "Metal", (0.06, 0, 0), (0.11, 0.02, 0.025))]}
+    body = {"name": "Body", "rotation": vec(-90, 0, 0), "children": [
+        part("Bowl", "Cylinder", "Porcelain", (0, 0.2, 0.05), (0.4, 0.2, 0.5), solid=True),
+        part("Tank", "Cube", "Porcelain", (0, 0.75, -0.25), (0.48, 0.5, 0.18), solid=True),
+        part("SeatLid", "Cylinder", "Porcelain", (0, 0.66, -0.13), (0.42, 0.015, 0.5), rot=(-80, 0, 0)),
+        part("CisternLid", "Cube", "Porcelain", (0.4, 0.25, -0.24), (0.5, 0.03, 0.2), rot=(0, 10, 75)),
+    ]}
+    return {"name": "Toilet", "position": vec(x, y, z), "rotation": vec(90, -90, 0), "children": [
+        body,
+        water("WaterCistern", (0, 1.004, -0.25), (0.44, 0.004, 0.14), 0.4, "Cube"),
+        water("WaterBowl", (0, 0.404, 0.06), (0.3, 0.002, 0.38), 0.2, "Cylinder"),
+        {"name": "Handle", "position": vec(*turned(0.13, 0.9, -0.15)), "children": [
+            part("Knob", "Cylinder", "Metal", (0, 0, 0), (0.03, 0.012, 0.03)), lever]},
+    ]}
+
+
 def station(name, clip, pitch=1.0, extra=()):
     """One station (or channel): a looping source the dial turns up and down."""
     fields = {"clip": clip, "loop": True, "playOnAwake": True, "volume": 0, "pitch": pitch,
@@ -311,7 +356,7 @@ def objects():
         group("Basement", [fuel_barrel()]),
         group("Garden", [valve()]),
         group("Kitchen", [tap("KitchenTap", marker("kitchenTap"), 180), trash_can()]),
-        group("Bathroom", [tap("BathroomTap", marker("bathroomTap"), 0), old_jar()]),
+        group("Bathroom", [tap("BathroomTap", marker("bathroomTap"), 0), old_jar(), toilet()]),
         group("LivingRoom", [radio(), television()]),
         group("Roof", [antenna()]),
     ])]

@@ -5,7 +5,9 @@
 #include "game/devices/medicine.h"
 #include "game/devices/power.h"
 #include "game/devices/signals.h"
+#include "game/devices/toilet.h"
 #include "game/devices/water.h"
+#include "game/flow/toilet_counter.h"
 #include "game/props/house_fixture.h"
 
 namespace nh::test {
@@ -154,6 +156,42 @@ TEST_F(DevicesInTheHouse, TheElevatorOpensAtTheGroundFloorAndGoesUp) {
     auto* upper = at("/House/Elevator/Floors/2/Doors")->getComponent<ElevatorDoors>();
     EXPECT_TRUE(upper->isOpen);
     EXPECT_NEAR(lift->model->position().y, lift->floor[2]->position().y, 1e-3f);
+}
+
+TEST_F(DevicesInTheHouse, TheToiletFlushesRefillsAndGivesTheUrgeItsTimeBack) {
+    GameObject* lever = at("/Devices/Bathroom/Toilet/Handle/Lever");
+    auto* counter = at("/Canvas/ToiletCounter")->getComponent<ToiletCounter>();
+    ASSERT_TRUE(lever && counter && lever->getComponent<Toilet>());
+    Transform* cistern = &at("/Devices/Bathroom/Toilet/WaterCistern")->transform();
+    Transform* bowl = &at("/Devices/Bathroom/Toilet/WaterBowl")->transform();
+    Transform* arm = &at("/Devices/Bathroom/Toilet/Handle/Lever/Arm")->transform();
+    const float full = cistern->position().y, bowlFull = bowl->position().y, armRest = arm->position().y;
+    ASSERT_TRUE(counter->IsCounting());
+    world.run(10);
+    EXPECT_LT(counter->timeLeft(), 51);
+
+    press(lever);
+    EXPECT_GT(counter->timeLeft(), 59.9f) << "going to the toilet gives the full time back";
+    float cisternLow = full, bowlLow = bowlFull, armLow = armRest;
+    for (int frame = 0; frame < 60 * 2; ++frame) {
+        world.step();
+        cisternLow = std::min(cisternLow, cistern->position().y);
+        bowlLow = std::min(bowlLow, bowl->position().y);
+        armLow = std::min(armLow, arm->position().y);
+    }
+    EXPECT_LT(armLow, armRest - 0.03f) << "the lever goes down";
+    EXPECT_LT(cisternLow, full - 0.25f) << "the cistern empties";
+    EXPECT_LT(bowlLow, bowlFull - 0.1f);
+    world.run(1);
+    EXPECT_NEAR(arm->position().y, armRest, 0.01f) << "and the lever is back up";
+    // Within five seconds of the flush a press only clicks: the water does not go down again.
+    const float refilling = cistern->position().y;
+    press(lever);
+    world.run(1);
+    EXPECT_GT(cistern->position().y, refilling);
+    world.run(20);
+    EXPECT_GT(cistern->position().y, full - 0.02f) << "refilled, slowly";
+    EXPECT_GT(bowl->position().y, bowlFull - 0.01f);
 }
 
 // The player's own controls, in front of the basement's landing doors facing the shaft.
