@@ -16,7 +16,7 @@ A route is what a player does, one step a line (`#` starts a comment):
     screenshot FILE        render the frame there
 
 Every turn is a finger dragged over the right half of the screen, every walk the on-screen
-stick held at full deflection, every press a click on the button: the script holds nothing the
+stick held at full deflection (and the last part of a frame's step at part deflection), every press a click on the button: the script holds nothing the
 player's hands could not do. The walks are reckoned from the player's speed and the turns from
 the look's sensitivity, so the route must keep clear of walls and furniture; the game runs the
 same script the same way every time, so a dump at the end tells whether the route held.
@@ -37,7 +37,7 @@ WALK_SPEED = 2.925  # units a second at full stick
 EYE = 1.65  # the camera above the feet, standing still
 SCREEN = (1280, 720)  # the runner's default --screen
 BUTTON = "/Canvas/MainControls/InteractionButton"
-TURN_STEP = 30  # pixels a frame while dragging
+TURN_STEP = 80  # pixels a frame while dragging: a quick swipe
 STROKE = 480  # pixels a stroke, inside the right half of the screen
 FINGER = 5
 
@@ -89,19 +89,28 @@ class Route:
         if abs(pitch - self.pitch) > 1e-4:
             self.drag(0, pitch - self.pitch)
 
-    # ---- the stick: full deflection for whole frames
+    # ---- the stick: full deflection for whole frames, the remainder at part deflection for one
     def walk(self, distance, forward=True):
-        frames = round(distance / (WALK_SPEED * FRAME))
-        if frames <= 0:
+        step = WALK_SPEED * FRAME
+        frames = int(distance / step + 1e-9)
+        rest = distance / step - frames
+        if rest < 0.01:
+            rest = 0
+        if frames == 0 and rest == 0:
             return
-        self.emit(f"joystick 0 {1 if forward else -1}")
-        self.frame += frames
+        sign = 1 if forward else -1
+        if frames:
+            self.emit(f"joystick 0 {sign}")
+            self.frame += frames
+        if rest:
+            self.emit(f"joystick 0 {sign * rest:.4f}")
+            self.frame += 1
         self.emit("joystick 0 0")
         self.frame += 6
-        step = frames * WALK_SPEED * FRAME * (1 if forward else -1)
+        moved = (frames + rest) * step * sign
         h = math.radians(self.heading)
-        self.pos[0] += math.sin(h) * step
-        self.pos[2] += math.cos(h) * step
+        self.pos[0] += math.sin(h) * moved
+        self.pos[2] += math.cos(h) * moved
 
     def goto(self, x, z, y=None):
         dx, dz = x - self.pos[0], z - self.pos[2]

@@ -70,30 +70,43 @@ struct PowerRoute : nh::test::RunFolderTest {
     }
 };
 
-TEST_F(PowerRoute, TheFuseFromTheKitchenGoesInTheBoxAndTheJerrycanIntoTheGenerator) {
-    const json end = play(45);
+// The route so far: in by the side door, a fuse from the kitchen's cupboard, the toilet, the
+// jerrycan at the end of the upper corridor, the fuse in the kids' toy chest, the toilet again,
+// the garage (two fuses in, two jerrycans poured), the toilet, and the fuse on the basement's
+// workbench.
+TEST_F(PowerRoute, TwoFusesInTheBoxTwoPoursInTheGeneratorAndAThirdFuseInHand) {
+    const json end = play(157.5);
     const json player = fields(end, "/Player", "PlayerControl");
     ASSERT_FALSE(player.is_null());
-    EXPECT_FALSE(player["dead"]) << "the route never dies";
+    EXPECT_FALSE(player["dead"]);
+    EXPECT_EQ(log().find("\U0001F480"), std::string::npos) << "the urge never ran out";
+    size_t flushes = 0;
+    for (size_t at = log().find("Player went to the toilet"); at != std::string::npos;
+         at = log().find("Player went to the toilet", at + 1))
+        ++flushes;
+    EXPECT_EQ(flushes, 3u);
 
     // The bell handed over the side door's key on the way in.
     EXPECT_EQ(heldNamed(end, "SideDoorKey"), 1);
     const json box = fields(end, "/Devices/Garage/FuseBox", "FuseController");
     ASSERT_FALSE(box.is_null());
     EXPECT_TRUE(box["fuse1Bool"]);
-    EXPECT_FALSE(box["fuse2Bool"]);
+    EXPECT_TRUE(box["fuse2Bool"]);
+    EXPECT_FALSE(box["fuse3Bool"]);
     EXPECT_FALSE(box["powerOn"]);
-    EXPECT_EQ(heldNamed(end, "Fuse_Item"), 0) << "the fuse went into the box";
-    EXPECT_TRUE((*object(end, "/Devices/Garage/FuseBox/Fuse1"))["activeSelf"]);
-    EXPECT_FALSE((*object(end, "/Devices/Garage/FuseBox/Fuse2"))["activeSelf"]);
+    for (const char* slot : {"Fuse1", "Fuse2"})
+        EXPECT_TRUE((*object(end, std::string("/Devices/Garage/FuseBox/") + slot))["activeSelf"]) << slot;
+    EXPECT_FALSE((*object(end, "/Devices/Garage/FuseBox/Fuse3"))["activeSelf"]);
+    EXPECT_EQ(heldNamed(end, "Fuse_Item"), 1);
+    EXPECT_EQ(heldNamed(end, "Fuse_Item3"), 1) << "the workbench's";
 
     const json generator = fields(end, "/Devices/Garage/Generator", "ElecGenerator");
     ASSERT_FALSE(generator.is_null());
-    EXPECT_EQ(generator["fillAmount"], 1);
-    EXPECT_EQ(fields(end, "/Devices/Garage/Generator/Gauge/FillText", "Text")["text"], "10");
-    EXPECT_NEAR(double(fields(end, "/Devices/Garage/Generator/Gauge/FillBar", "Image")["fillAmount"]), 0.2,
+    EXPECT_EQ(generator["fillAmount"], 2);
+    EXPECT_EQ(fields(end, "/Devices/Garage/Generator/Gauge/FillText", "Text")["text"], "20");
+    EXPECT_NEAR(double(fields(end, "/Devices/Garage/Generator/Gauge/FillBar", "Image")["fillAmount"]), 0.4,
                 1e-4);
-    EXPECT_FALSE(player["playerHasJerryCan"]) << "poured";
+    EXPECT_FALSE(player["playerHasJerryCan"]) << "both poured";
     EXPECT_FALSE(player["fusesPlaced"]);
     EXPECT_FALSE(player["engineStarted"]);
 }

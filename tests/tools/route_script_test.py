@@ -36,9 +36,19 @@ def dragged(lines):
     return total
 
 
-def stick_frames(lines):
-    times = [float(line.split()[1]) for line in lines if " joystick " in line]
-    return [round((b - a) / route_script.FRAME) for a, b in zip(times[::2], times[1::2])]
+def stick_steps(lines):
+    """Each walk as the frames of full stick it adds up to: deflection times frames held."""
+    walks, held, since, total = [], 0.0, 0.0, 0.0
+    for line in lines:
+        if " joystick " not in line:
+            continue
+        at, v = float(line.split()[1]), float(line.split()[-1])
+        total += held * round((at - since) / route_script.FRAME)
+        held, since = v, at
+        if v == 0:
+            walks.append(round(total, 4))
+            total = 0.0
+    return walks
 
 
 class Turns(unittest.TestCase):
@@ -75,22 +85,23 @@ class Turns(unittest.TestCase):
 class Walks(unittest.TestCase):
     def test_a_walk_holds_the_stick_for_its_distance(self):
         step = route_script.WALK_SPEED * route_script.FRAME
-        for distance, frames in [(route_script.WALK_SPEED, 60), (10 * step, 10), (0.2 * step, 0)]:
+        for distance, steps in [(route_script.WALK_SPEED, 60), (10 * step, 10), (10.5 * step, 10.5), (0.2 * step, 0)]:
             with self.subTest(distance=distance):
-                self.assertEqual(stick_frames(commands(f"start 0 0 0 0\ngoto 0 {distance}")), [frames] if frames else [])
+                self.assertEqual(stick_steps(commands(f"start 0 0 0 0\ngoto 0 {distance}")), [steps] if steps else [])
 
     def test_goto_turns_first_and_keeps_count_of_where_the_player_is(self):
         # East, then south, a second of walking each: two turns of 90 degrees to the right.
         route = "start 1 0 1 0\ngoto 3.925 1\ngoto 3.925 -1.925"
         lines = commands(route)
         self.assertAlmostEqual(dragged(lines)[0] * DEGREES_PER_PIXEL, 180, places=2)
-        self.assertEqual(stick_frames(lines), [60, 60])
+        self.assertEqual(stick_steps(lines), [60, 60])
         self.assertIn("(3.93, 0.00, -1.92)", route_script.compile_route(route))
 
     def test_backing_off_keeps_the_heading(self):
         lines = commands("start 0 0 0 90\nback 1")
         self.assertEqual(dragged(lines), [0.0, 0.0])
         self.assertTrue(any(line.endswith("joystick 0 -1") for line in lines))
+        self.assertEqual(stick_steps(lines), [-round(1 / (route_script.WALK_SPEED * route_script.FRAME), 4)])
 
 
 class Presses(unittest.TestCase):
