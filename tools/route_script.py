@@ -3,7 +3,8 @@
 
 A route is what a player does, one step a line (`#` starts a comment):
 
-    start X Y Z HEADING    where the player wakes (feet) and the heading it faces
+    start X Y Z HEADING    where the player wakes (feet) and the heading it faces, the view level;
+                           again later in a route, where the player wakes after a death
     goto X Z               turn toward the point, then walk straight to it on the stick
     climb X Y Z            the same, for a walk that ends at another height (stairs)
     back D                 walk backwards D units on the stick, keeping the heading
@@ -12,6 +13,7 @@ A route is what a player does, one step a line (`#` starts a comment):
     level                  tilt the view back to the horizon
     press                  press the interaction button (it shows only while aiming at something)
     wait S                 stand still for S seconds
+    until T                stand still until T seconds into the run (through a death, say)
     dump FILE              write the game's state there (the runner's own command)
     screenshot FILE        render the frame there
 
@@ -149,7 +151,7 @@ def compile_route(text, name="route"):
         try:
             nums = [float(a) for a in args] if op not in ("dump", "screenshot") else []
             if op == "start" and len(nums) == 4:
-                r.pos, r.heading = nums[:3], nums[3]
+                r.pos, r.heading, r.pitch = nums[:3], nums[3], 0.0
             elif op == "goto" and len(nums) == 2:
                 r.goto(*nums)
             elif op == "climb" and len(nums) == 3:
@@ -166,6 +168,10 @@ def compile_route(text, name="route"):
                 r.press()
             elif op == "wait" and len(nums) == 1:
                 r.wait(nums[0])
+            elif op == "until" and len(nums) == 1:
+                if nums[0] * (1 / FRAME) < r.frame:
+                    raise ValueError(f"the route is already at {r.frame * FRAME:.2f} s")
+                r.frame = round(nums[0] / FRAME)
             elif op in ("dump", "screenshot") and len(args) == 1:
                 r.emit(f'{op} "{args[0]}"')
                 r.frame += 1

@@ -70,12 +70,12 @@ struct PowerRoute : nh::test::RunFolderTest {
     }
 };
 
-// The route so far: in by the side door, a fuse from the kitchen's cupboard, the toilet, the
-// jerrycan at the end of the upper corridor, the fuse in the kids' toy chest, the toilet again,
-// the garage (two fuses in, two jerrycans poured), the toilet, and the fuse on the basement's
-// workbench.
-TEST_F(PowerRoute, TwoFusesInTheBoxTwoPoursInTheGeneratorAndAThirdFuseInHand) {
-    const json end = play(157.5);
+// The route: in by the side door; a fuse from the kitchen's cupboard; the toilet; the jerrycan at
+// the end of the upper corridor; the fuse in the kids' toy chest; the toilet; the garage (two
+// fuses in, two jerrycans poured); the toilet; the fuse on the basement's workbench; the toilet;
+// the fuse on the living room's bookshelf; the garage, where the box takes the last two.
+TEST_F(PowerRoute, FourFusesFoundRoundTheHousePowerTheBoxAndTwoPoursGoInTheGenerator) {
+    const json end = play(214);
     const json player = fields(end, "/Player", "PlayerControl");
     ASSERT_FALSE(player.is_null());
     EXPECT_FALSE(player["dead"]);
@@ -84,21 +84,22 @@ TEST_F(PowerRoute, TwoFusesInTheBoxTwoPoursInTheGeneratorAndAThirdFuseInHand) {
     for (size_t at = log().find("Player went to the toilet"); at != std::string::npos;
          at = log().find("Player went to the toilet", at + 1))
         ++flushes;
-    EXPECT_EQ(flushes, 3u);
-
+    EXPECT_EQ(flushes, 4u);
     // The bell handed over the side door's key on the way in.
     EXPECT_EQ(heldNamed(end, "SideDoorKey"), 1);
+
     const json box = fields(end, "/Devices/Garage/FuseBox", "FuseController");
     ASSERT_FALSE(box.is_null());
-    EXPECT_TRUE(box["fuse1Bool"]);
-    EXPECT_TRUE(box["fuse2Bool"]);
-    EXPECT_FALSE(box["fuse3Bool"]);
-    EXPECT_FALSE(box["powerOn"]);
-    for (const char* slot : {"Fuse1", "Fuse2"})
-        EXPECT_TRUE((*object(end, std::string("/Devices/Garage/FuseBox/") + slot))["activeSelf"]) << slot;
-    EXPECT_FALSE((*object(end, "/Devices/Garage/FuseBox/Fuse3"))["activeSelf"]);
-    EXPECT_EQ(heldNamed(end, "Fuse_Item"), 1);
-    EXPECT_EQ(heldNamed(end, "Fuse_Item3"), 1) << "the workbench's";
+    for (const char* slot : {"fuse1Bool", "fuse2Bool", "fuse3Bool", "fuse4Bool"})
+        EXPECT_TRUE(box[slot]) << slot;
+    for (const char* fuse : {"Fuse1", "Fuse2", "Fuse3", "Fuse4"})
+        EXPECT_TRUE((*object(end, std::string("/Devices/Garage/FuseBox/") + fuse))["activeSelf"]) << fuse;
+    EXPECT_TRUE(box["powerOn"]);
+    EXPECT_EQ(heldNamed(end, "Fuse_Item"), 0);
+    EXPECT_TRUE(player["fusesPlaced"]);
+    EXPECT_EQ(player["puzzlesSolved"], 1);
+    EXPECT_EQ(fields(end, "/Canvas/Objectives/fusedone", "Image")["sprite"], player["tick"]);
+    EXPECT_NE(fields(end, "/Canvas/Objectives/electricaldone", "Image")["sprite"], player["tick"]);
 
     const json generator = fields(end, "/Devices/Garage/Generator", "ElecGenerator");
     ASSERT_FALSE(generator.is_null());
@@ -107,7 +108,6 @@ TEST_F(PowerRoute, TwoFusesInTheBoxTwoPoursInTheGeneratorAndAThirdFuseInHand) {
     EXPECT_NEAR(double(fields(end, "/Devices/Garage/Generator/Gauge/FillBar", "Image")["fillAmount"]), 0.4,
                 1e-4);
     EXPECT_FALSE(player["playerHasJerryCan"]) << "both poured";
-    EXPECT_FALSE(player["fusesPlaced"]);
     EXPECT_FALSE(player["engineStarted"]);
 }
 
