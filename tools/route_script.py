@@ -7,6 +7,9 @@ A route is what a player does, one step a line (`#` starts a comment):
                            again later in a route, where the player wakes after a death
     goto X Z               turn toward the point, then walk straight to it on the stick
     climb X Y Z            the same, for a walk that ends at another height (stairs)
+    bump X Z               walk toward the point and a little past it, into the wall or the
+                           furniture that stops the player there: from then on the route
+                           reckons from that point again, whatever small slips came before
     back D                 walk backwards D units on the stick, keeping the heading
     face HEADING           turn to a heading: 0 north (+z), 90 east (+x)
     lookat X Y Z           turn and tilt the view until the screen's centre points at the spot
@@ -42,6 +45,7 @@ BUTTON = "/Canvas/MainControls/InteractionButton"
 TURN_STEP = 80  # pixels a frame while dragging: a quick swipe
 STROKE = 480  # pixels a stroke, inside the right half of the screen
 FINGER = 5
+BUMP_PAST = 0.4  # units walked on into what stops the player
 
 
 class Route:
@@ -124,6 +128,12 @@ class Route:
         if y is not None:
             self.pos[1] = y
 
+    def bump(self, x, z):
+        dx, dz = x - self.pos[0], z - self.pos[2]
+        self.face(math.degrees(math.atan2(dx, dz)))
+        self.walk(math.hypot(dx, dz) + BUMP_PAST)
+        self.pos[0], self.pos[2] = x, z
+
     def lookat(self, x, y, z):
         dx, dz = x - self.pos[0], z - self.pos[2]
         dy = y - (self.pos[1] + EYE)
@@ -156,6 +166,8 @@ def compile_route(text, name="route"):
                 r.goto(*nums)
             elif op == "climb" and len(nums) == 3:
                 r.goto(nums[0], nums[2], nums[1])
+            elif op == "bump" and len(nums) == 2:
+                r.bump(*nums)
             elif op == "back" and len(nums) == 1:
                 r.walk(nums[0], forward=False)
             elif op == "face" and len(nums) == 1:

@@ -1,6 +1,6 @@
-// The power puzzle played through the headless runner as a player plays it: the committed route
-// script walks, looks and presses its way round the house, and only the dump and the log say
-// what came of it.
+// The power and the water restored through the headless runner as a player does it: the
+// committed route script walks, looks and presses its way round the house, and only the dump and
+// the log say what came of it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -70,24 +70,29 @@ struct PowerRoute : nh::test::RunFolderTest {
     }
 };
 
-// The route: in by the side door; a fuse from the kitchen's cupboard; the toilet; the jerrycan at
-// the end of the upper corridor; the fuse in the kids' toy chest; the toilet; the garage (two
-// fuses in, two jerrycans poured); the toilet; the fuse on the basement's workbench; the toilet;
-// the fuse on the living room's bookshelf; the garage, where the box takes the last two.
-TEST_F(PowerRoute, FourFusesFoundRoundTheHousePowerTheBoxAndTwoPoursGoInTheGenerator) {
-    const json end = play(214);
+// The whole route, some seven minutes of play: the four fuses found round the house and put in
+// the box, five jerrycans from the garage, the upper corridor, the basement's storage (past the
+// hunter) and the garden poured into the generator, and the pump's valve turned. The urge to go
+// is met four times and wins twice: each costs a life, and the route goes on from the front yard.
+TEST_F(PowerRoute, ThePowerAndTheWaterComeBackAsAPlayerBringsThem) {
+    const json end = play(416);
     const json player = fields(end, "/Player", "PlayerControl");
     ASSERT_FALSE(player.is_null());
+    const std::string lines = log();
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = lines.find(what); at != std::string::npos; at = lines.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Player went to the toilet"), 5u);
+    EXPECT_EQ(count("Player died from holding it too long"), 2u);
     EXPECT_FALSE(player["dead"]);
-    EXPECT_EQ(log().find("\U0001F480"), std::string::npos) << "the urge never ran out";
-    size_t flushes = 0;
-    for (size_t at = log().find("Player went to the toilet"); at != std::string::npos;
-         at = log().find("Player went to the toilet", at + 1))
-        ++flushes;
-    EXPECT_EQ(flushes, 4u);
+    EXPECT_EQ(player["remainingLives"], 1) << "two of the three lives";
+    EXPECT_EQ(end["scene"], 2) << "still the night";
     // The bell handed over the side door's key on the way in.
     EXPECT_EQ(heldNamed(end, "SideDoorKey"), 1);
 
+    // The fuses.
     const json box = fields(end, "/Devices/Garage/FuseBox", "FuseController");
     ASSERT_FALSE(box.is_null());
     for (const char* slot : {"fuse1Bool", "fuse2Bool", "fuse3Bool", "fuse4Bool"})
@@ -97,18 +102,40 @@ TEST_F(PowerRoute, FourFusesFoundRoundTheHousePowerTheBoxAndTwoPoursGoInTheGener
     EXPECT_TRUE(box["powerOn"]);
     EXPECT_EQ(heldNamed(end, "Fuse_Item"), 0);
     EXPECT_TRUE(player["fusesPlaced"]);
-    EXPECT_EQ(player["puzzlesSolved"], 1);
-    EXPECT_EQ(fields(end, "/Canvas/Objectives/fusedone", "Image")["sprite"], player["tick"]);
-    EXPECT_NE(fields(end, "/Canvas/Objectives/electricaldone", "Image")["sprite"], player["tick"]);
 
+    // The generator.
     const json generator = fields(end, "/Devices/Garage/Generator", "ElecGenerator");
     ASSERT_FALSE(generator.is_null());
-    EXPECT_EQ(generator["fillAmount"], 2);
-    EXPECT_EQ(fields(end, "/Devices/Garage/Generator/Gauge/FillText", "Text")["text"], "20");
-    EXPECT_NEAR(double(fields(end, "/Devices/Garage/Generator/Gauge/FillBar", "Image")["fillAmount"]), 0.4,
+    EXPECT_EQ(generator["fillAmount"], 5);
+    EXPECT_EQ(fields(end, "/Devices/Garage/Generator/Gauge/FillText", "Text")["text"], "50");
+    EXPECT_NEAR(double(fields(end, "/Devices/Garage/Generator/Gauge/FillBar", "Image")["fillAmount"]), 1,
                 1e-4);
-    EXPECT_FALSE(player["playerHasJerryCan"]) << "both poured";
-    EXPECT_FALSE(player["engineStarted"]);
+    EXPECT_EQ(fields(end, "/Devices/Garage/Generator/StateLight", "MeshRenderer")["materials"][0],
+              generator["greenButton"]);
+    EXPECT_EQ(heldNamed(end, "Jerrycan"), 5);
+    EXPECT_FALSE(player["playerHasJerryCan"]) << "all poured";
+    EXPECT_TRUE(player["engineStarted"]);
+    bool hum = false;
+    for (auto& v : end["services"]["audio"]["voices"]) hum = hum || v["clip"] == "generatorHum";
+    EXPECT_TRUE(hum) << "the engine runs";
+
+    // The pump.
+    const json valve = fields(end, "/Devices/Garden/Pump/Valve", "Valve");
+    ASSERT_FALSE(valve.is_null());
+    EXPECT_TRUE(valve["isOn"]);
+    EXPECT_EQ((*object(end, "/Devices/Garden/Pump/Valve"))["tag"], "Untagged") << "used once";
+    EXPECT_TRUE((*object(end, "/Devices/Garden/Pump/Steam"))["activeSelf"]);
+    EXPECT_TRUE(player["didPlayerFixedWaterPump"]);
+    EXPECT_TRUE((*object(end, "/PoolLooks/BluePool"))["activeSelf"]);
+
+    // Three of the six marks, each ticked once; the medicine and the others are still to do.
+    EXPECT_EQ(player["puzzlesSolved"], 2);
+    for (const char* mark : {"electricaldone", "fusedone", "pumpdone"})
+        EXPECT_EQ(fields(end, std::string("/Canvas/Objectives/") + mark, "Image")["sprite"], player["tick"])
+            << mark;
+    for (const char* mark : {"medicinedone", "bombdone", "laxativedone"})
+        EXPECT_NE(fields(end, std::string("/Canvas/Objectives/") + mark, "Image")["sprite"], player["tick"])
+            << mark;
 }
 
 } // namespace

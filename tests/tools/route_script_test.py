@@ -97,6 +97,13 @@ class Walks(unittest.TestCase):
         self.assertEqual(stick_steps(lines), [60, 60])
         self.assertIn("(3.93, 0.00, -1.92)", route_script.compile_route(route))
 
+    def test_a_bump_walks_on_past_its_point_and_reckons_from_it(self):
+        step = route_script.WALK_SPEED * route_script.FRAME
+        route = f"start 0 0 0 0\nbump 0 {60 * step}\ngoto 0 {70 * step}"
+        self.assertEqual(stick_steps(commands(route)),
+                         [round(60 + route_script.BUMP_PAST / step, 4), 10])
+        self.assertIn(f"(0.00, 0.00, {70 * step:.2f})", route_script.compile_route(route))
+
     def test_backing_off_keeps_the_heading(self):
         lines = commands("start 0 0 0 90\nback 1")
         self.assertEqual(dragged(lines), [0.0, 0.0])
