@@ -4,7 +4,7 @@ ambience and the lamps that flicker where the house is worst.
 """
 
 from .common import box_collider, group, renderer, vec
-from .house_plan import BASEMENT, GROUND, HOUSE_X, HOUSE_Z, UPPER, WALL
+from .house_plan import BASEMENT, CORRIDOR_Z, GROUND, HOUSE_X, HOUSE_Z, UPPER, WALL
 from .markers import ZONES, marker
 
 
@@ -38,9 +38,9 @@ SWITCHES = [
     ("HallSwitch", (HOUSE_X[0] + WALL + 0.02, GROUND + 1.3, -0.3), 90, "/House/GroundFloor/HallLamp"),
     ("LivingSwitch", (-2.11, GROUND + 1.3, 7.5), -90, "/House/GroundFloor/LivingLamp"),
     ("KitchenSwitch", (6.4, GROUND + 1.3, HOUSE_Z[1] - WALL - 0.02), 180, "/House/GroundFloor/KitchenLamp"),
-    ("GarageSwitch", (7.8, GROUND + 1.3, 3.0 - 0.02), 180, "/House/GroundFloor/GarageLamp"),
+    ("GarageSwitch", (8.1, GROUND + 1.3, CORRIDOR_Z - WALL / 2 - 0.02), 180, "/House/GroundFloor/GarageLamp"),
     ("LandingSwitch", (-7.0, UPPER + 1.3, 3.0 - 0.02), 180, "/House/UpperFloor/LandingLamp"),
-    ("CorridorSwitch", (5.4, UPPER + 1.3, 3.0 - 0.02), 180, "/House/UpperFloor/CorridorLamp"),
+    ("CorridorSwitch", (5.4, UPPER + 1.3, CORRIDOR_Z - WALL / 2 - 0.02), 180, "/House/UpperFloor/CorridorLamp"),
     ("BasementSwitch", (0.8, BASEMENT + 1.3, -4.6 + 0.02), 0, "/House/Basement/BasementLamp"),
 ]
 
