@@ -3,7 +3,7 @@ blinds (the bathroom's is the clown's cue), the clocks, the storm and its rain, 
 ambience and the lamps that flicker where the house is worst.
 """
 
-from .common import box_collider, group, renderer, vec
+from .common import box_collider, call, group, image, label_button, rect, renderer, text, ui, vec
 from .house_plan import BASEMENT, GROUND, HOUSE_X, HOUSE_Z, UPPER, WALL
 from .markers import ZONES, marker
 
@@ -255,6 +255,62 @@ def fridge_light():
         {"name": "FridgeLight", "components": [renderer("Cylinder", "Beam"), {"type": "FridgeLight"}]}]}
 
 
+JOURNAL = "/Props/JournalRest/Journal"
+BOOK_PAGE = "/Canvas/BookPage"
+
+# What the last family wrote, one text per spread.
+JOURNAL_COVER = "JOURNAL\n\nof the house on the corner"
+JOURNAL_SPREADS = [
+    "October 3rd\n\nThe lights went out again tonight.\nFather hid the fuses all over the house\n"
+    "so that no one could switch the power back on.\n\nI heard someone walking in the basement.\nWe have no basement key.",
+    "October 9th\n\nThe girls at the end of the corridor will not stop watching.\nWhen they look at me I stand still.\n\n"
+    "If he finds you, do not run for the front door.\nIt is locked, and he knows it.\n\nThe car would still start, with fuel.",
+]
+
+
+def journal():
+    """The book on the low table: using it opens its page on screen (bound below), the turn buttons
+    turn its spreads, and closing puts it back as it was."""
+    def sheet(name, y, look):
+        # A page turns about the spine, its local z; the sheet lies on the +x side of it.
+        return {"name": name, "position": vec(0, y, 0), "children": [look]}
+    book = {"name": "Book", "children": [
+        _look("Back", (0.085, 0.006, 0), (0.17, 0.012, 0.24), material="DiaryLeather"),
+        _look("Block", (0.082, 0.026, 0), (0.16, 0.028, 0.225), material="Paper"),
+        sheet("Page1", 0.042, _look("Sheet", (0.08, 0, 0), (0.16, 0.003, 0.225), material="Paper")),
+        sheet("Page0", 0.046, _look("Cover", (0.085, 0, 0), (0.17, 0.008, 0.24), material="DiaryLeather")),
+        # The title plate: hidden while the book lies open.
+        _look("Text", (0.085, 0.052, 0), (0.09, 0.002, 0.035), material="Brass"),
+    ]}
+    reader = {"name": "Journal", "tag": "Interact", "rotation": vec(-90, 0, 0),
+              "components": [box_collider((0.36, 0.06, 0.26), (0, 0.03, 0)), _source(distance=6),
+                             _button("itemPaper"),
+                             {"type": "Book", "fields": {"pages": [f"{JOURNAL}/Book/Page0", f"{JOURNAL}/Book/Page1"],
+                                                        "sound": "itemPaper"}},
+                             {"type": "EventBinding", "fields": {"onPushButton": [
+                                 call(JOURNAL, "Book", "Read"),
+                                 call(BOOK_PAGE, "GameObject", "SetActive", "true")]}}],
+              "children": [book]}
+    # Read() stands the book at (-90, 0, 0) about x; the rest lies it flat, so opening it leaves it on the table.
+    return {"name": "JournalRest", "position": vec(*marker("book")), "rotation": vec(90, 0, 0), "children": [reader]}
+
+
+def hud():
+    ink = (0.16, 0.1, 0.08, 1)
+    paper = ui("Paper", [rect(size=(780, 540)), image("White", (0.86, 0.82, 0.7, 1))], (0, 10), [
+        ui("Words", [rect(size=(700, 440)), text(JOURNAL_COVER, 26, ink)], (0, 20)),
+        label_button("Back", "<", (0.5, 0), (-300, 44), (90, 60), [call(JOURNAL, "Book", "TurnPage", "-1")]),
+        label_button("On", ">", (0.5, 0), (300, 44), (90, 60), [call(JOURNAL, "Book", "TurnPage", "1")]),
+        label_button("Close", "Close", (0.5, 0), (0, 44), (160, 60),
+                     [call(JOURNAL, "Book", "Reset"), call(BOOK_PAGE, "GameObject", "SetActive", "false")]),
+    ])
+    return [ui("BookPage", [rect((0, 0), (0, 0), anchor_max=(1, 1)), image("White", (0, 0, 0, 0.6)),
+                            {"type": "BookPageView", "fields": {
+                                "book": JOURNAL, "page": f"{BOOK_PAGE}/Paper/Words", "cover": JOURNAL_COVER,
+                                "spreads": JOURNAL_SPREADS, "previous": f"{BOOK_PAGE}/Paper/Back",
+                                "next": f"{BOOK_PAGE}/Paper/On"}}], (0, 0), [paper], active=False)]
+
+
 def sound_bank():
     """The named sounds that scene bindings play; one bank lives across scene loads."""
     entries = [{"name": "thunder", "clip": "thunder", "volume": 1.0},
@@ -285,4 +341,5 @@ def objects():
         balloon_box(),
         fish(),
         fridge_light(),
+        journal(),
     ]), storm(), sound_bank()]

@@ -1,6 +1,7 @@
 #include "game/props/props_components.h"
 
 #include "game/props/atmosphere.h"
+#include "game/props/book_view.h"
 #include "game/props/fixtures.h"
 #include "game/props/household.h"
 #include "game/props/platform_mover.h"
@@ -22,6 +23,7 @@ void registerPropsComponents() {
     nh::registerComponent<MusicBox>();
     nh::registerComponent<Balloon>();
     nh::registerComponent<Book>();
+    nh::registerComponent<BookPageView>();
     nh::registerComponent<Rain>();
     nh::registerComponent<StreetLight>();
     nh::registerComponent<FlickeringLight>();
