@@ -58,7 +58,7 @@ def player():
             {"name": "Crosshair", "position": vec(0, 0, 0.5), "scale": vec(0.025, 0.025, 1),
              "components": [renderer("Quad", "CrosshairMaterial")]},
             {"name": "Inventory", "position": vec(0.25, -0.25, 0.6)},
-        ],
+        ] + content.camera_children(),
     }
     control = {
         "type": "PlayerControl",

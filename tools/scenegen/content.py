@@ -2,7 +2,8 @@
 
 A module lists its root objects in objects() and may add template files in templates(); add it
 to MODULES below. A module may also give pieces of the HUD canvas (hud()), of the on-screen
-controls that blocking hides (main_controls()), and fields of PlayerControl (player_fields()).
+controls that blocking hides (main_controls()), children of the main camera (camera_children()) and
+fields of PlayerControl (player_fields()).
 """
 
 import importlib
@@ -47,6 +48,10 @@ def main_controls():
 
 def scene_components():
     return _gather("scene_components", [])
+
+
+def camera_children():
+    return _gather("camera_children", [])
 
 
 def player_fields():

@@ -311,6 +311,12 @@ def hud():
                                 "next": f"{BOOK_PAGE}/Paper/On"}}], (0, 0), [paper], active=False)]
 
 
+def camera_children():
+    # Film grain just behind the fade, so a black screen stays black; as wide as the fade.
+    return [{"name": "Grain", "position": vec(0, 0, 0.105), "scale": vec(0.5, 0.3, 1),
+             "components": [renderer("Quad", "FilmGrain"), {"type": "Grain"}]}]
+
+
 def sound_bank():
     """The named sounds that scene bindings play; one bank lives across scene loads."""
     entries = [{"name": "thunder", "clip": "thunder", "volume": 1.0},
