@@ -116,7 +116,53 @@ def storm():
     ], "children": [
         emitter("RainGarden", (0.0, GROUND + 9, 19.0), 200),
         emitter("RainStreet", (-22.0, GROUND + 9, 4.0), 200),
-    ]}
+    ] + rain_on_the_pool()}
+
+
+# The pool's water: its look lies at GROUND + 0.5 to + 0.55 inside the rim (see the outdoors). The
+# drops land a little above it, so their rings lie on the water, not under its surface.
+POOL = ((-4.7, 2.7), GROUND + 0.565, (17.3, 22.7))
+
+
+def rain_templates():
+    """A drop the shower lets fall (the falling streaks are the rain's particles; this is the one
+    that lands), its splash, and the ring it leaves on the water."""
+    drop = {"name": "RainDrop", "components": [
+        {"type": "SphereCollider", "fields": {"radius": 0.02}},
+        {"type": "Rigidbody", "fields": {"mass": 0.01}},
+        {"type": "Raindrop", "fields": {"ripplePrefab": {"template": "RainRipple"},
+                                        "splashPrefab": {"template": "RainSplash"}}}]}
+    splash = {"name": "RainSplash", "components": [{"type": "SelfDestruct", "fields": {"lifetime": 0.5}}],
+              "children": [{"name": "Spray", "rotation": vec(-90, 0, 0), "components": [
+                  {"type": "ParticleSystem", "fields": {
+                      "looping": False, "duration": 0.05, "rate": 0, "burst": 5, "maxParticles": 5,
+                      "lifetime": 0.3, "lifetimeSpread": 0.3, "speed": 1.1, "speedSpread": 0.4, "spread": 35,
+                      "gravity": 1, "startSize": 0.025, "endSize": 0.01,
+                      "startColor": [0.75, 0.8, 0.9, 0.5], "endColor": [0.75, 0.8, 0.9, 0]}}]}]}
+    # The plane is 10 m across: a size of 0.05 makes a ring half a metre wide.
+    ripple = {"name": "RainRipple", "components": [renderer("Plane", "Ripple"),
+                                                   {"type": "Ripple", "fields": {"speed": 1.6, "size": 0.05}}]}
+    return {"RainDrop": drop, "RainSplash": splash, "RainRipple": ripple}
+
+
+def templates():
+    return rain_templates()
+
+
+def rain_on_the_pool():
+    """The drops that land around the pool, and the water they ring. The water's surface is solid
+    for the drops only in effect: the rim keeps the player out, its body keeps it out of the
+    navigation, and its layer keeps it out of every ray."""
+    (x0, x1), y, (z0, z1) = POOL
+    surface = {"name": "PoolSurface", "tag": "Water", "layer": 2,
+               "position": vec((x0 + x1) / 2, y - 0.05, (z0 + z1) / 2),
+               "components": [box_collider((x1 - x0, 0.1, z1 - z0)),
+                              {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}]}
+    shower = {"name": "PoolShower", "position": vec((x0 + x1) / 2, GROUND + 7, (z0 + z1) / 2),
+              "components": [{"type": "RainShower", "fields": {
+                  "drop": {"template": "RainDrop"}, "rate": 12, "area": vec(x1 - x0 + 4, 0, z1 - z0 + 3),
+                  "maxDrops": 16, "lifetime": 3}}]}
+    return [surface, shower]
 
 
 def pool_ambience():

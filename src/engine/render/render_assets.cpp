@@ -59,6 +59,7 @@ void registerRenderAssets() {
     add<Texture>("Crosshair", textures::crosshair());
     add<Texture>("CrosshairGameOver", textures::crosshairGameOver());
     add<Texture>("BloodOverlay", textures::bloodOverlay());
+    add<Texture>("RippleRing", textures::rippleRing());
 
     addSprite("White", assets.find<Texture>("White"));
     addSprite("Crosshair", assets.find<Texture>("Crosshair"));
@@ -103,7 +104,7 @@ void registerRenderAssets() {
         // Glows and beams: "_TintColor" at twice its value, added to what lies behind.
         {"Glow", {0.5f, 0.5f, 0.5f, 0.25f}, nullptr, B::Additive, false, {1, 1}, "_TintColor"},
         {"Beam", {0.5f, 0.5f, 0.5f, 0.25f}, nullptr, B::Additive, false, {1, 1}, "_TintColor"},
-        {"Ripple", {0.2f, 0.2f, 0.2f, 0.2f}, nullptr, B::Additive, false, {1, 1}, "_TintColor"},
+        {"Ripple", {0.2f, 0.2f, 0.2f, 0.2f}, "RippleRing", B::Additive, false, {1, 1}, "_TintColor"},
     };
     for (const MaterialSpec& s : specs) {
         auto m = std::make_shared<Material>();

@@ -103,3 +103,24 @@ void Ripple::LateUpdate() {
     transform().setLocalScale(Vec3(size * scale));
     if (mat) mat->setColor("_TintColor", Color{0.2f, 0.2f, 0.2f, 0.2f * (1 - scale)});
 }
+
+void RainShower::Update() {
+    Runtime& rt = Runtime::current();
+    const double now = rt.time();
+    for (Falling& f : drops)
+        if (f.object && now - f.since >= lifetime) Destroy(f.object.get());
+    drops.erase(std::remove_if(drops.begin(), drops.end(),
+                               [&](const Falling& f) { return !f.object || f.object->destroyed(); }),
+                drops.end());
+    if (!drop || !(rate > 0)) return;
+    // A long frame owes at most one batch: a hitch does not pour a bucket.
+    due = std::min(due + Time::deltaTime() * rate, float(std::max(maxDrops, 1)));
+    const Vec3 centre = transform().position();
+    while (due >= 1 && int(drops.size()) < maxDrops) {
+        due -= 1;
+        const Vec3 at =
+            centre + Vec3(Random::range(-0.5f, 0.5f) * area.x, Random::range(-0.5f, 0.5f) * area.y,
+                          Random::range(-0.5f, 0.5f) * area.z);
+        if (GameObject* d = rt.instantiate(drop.get(), at, Quat(1, 0, 0, 0))) drops.push_back({d, now});
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The night outside and on the screen: the thunderstorm clock, the street lights of which one in
-// ten is out, the glows that flicker and the film grain.
+// ten is out, the glows that flicker, the film grain, and the drops of the rain that splash where
+// they land and ring the water.
 #include <memory>
 #include <vector>
 
@@ -109,4 +110,43 @@ private:
 
 public:
     static void Describe(nh::ComponentInfo<Ripple>& c) { c.NH_FIELD(speed).NH_FIELD(size).NH_STATE(scale); }
+};
+
+// Lets fall the rain's drops that land somewhere: copies of `drop` (a Raindrop with its body),
+// started at random points of the box `area` around this object, `rate` of them a second. A drop
+// that has found nothing to hit after `lifetime` seconds (it fell off the world) is removed, and
+// no more than `maxDrops` fall at once, so a hole under the rain never piles them up.
+class RainShower : public nh::Behaviour {
+    NH_COMPONENT(RainShower);
+
+public:
+    nh::Ref<nh::GameObject> drop;
+    float rate = 5;
+    nh::Vec3 area{1, 0, 1};
+    int maxDrops = 16;
+    float lifetime = 3;
+
+    void Update() override;
+    int falling() const { return int(drops.size()); }
+
+private:
+    struct Falling {
+        nh::Ref<nh::GameObject> object;
+        double since = 0;
+    };
+    std::vector<Falling> drops;
+    float due = 0; // drops owed, fractional
+
+public:
+    static void Describe(nh::ComponentInfo<RainShower>& c) {
+        c.NH_FIELD(drop)
+            .NH_FIELD(rate)
+            .NH_FIELD(area)
+            .NH_FIELD(maxDrops)
+            .NH_FIELD(lifetime)
+            .NH_STATE(due)
+            .state([](const RainShower& r) {
+                return nh::ValueRecord{{"falling", r.falling()}};
+            });
+    }
 };

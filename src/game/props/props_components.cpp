@@ -30,4 +30,5 @@ void registerPropsComponents() {
     nh::registerComponent<Grain>();
     nh::registerComponent<Raindrop>();
     nh::registerComponent<Ripple>();
+    nh::registerComponent<RainShower>();
 }
