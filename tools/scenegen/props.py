@@ -160,7 +160,7 @@ def rain_on_the_pool():
                               {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}]}
     shower = {"name": "PoolShower", "position": vec((x0 + x1) / 2, GROUND + 7, (z0 + z1) / 2),
               "components": [{"type": "RainShower", "fields": {
-                  "drop": {"template": "RainDrop"}, "rate": 12, "area": vec(x1 - x0 + 4, 0, z1 - z0 + 3),
+                  "drop": {"template": "RainDrop"}, "rate": 8, "area": vec(x1 - x0 + 4, 0, z1 - z0 + 3),
                   "maxDrops": 16, "lifetime": 3}}]}
     return [surface, shower]
 
