@@ -311,7 +311,7 @@ TIPS = ("Drag on the left of the screen to walk, on the right to look around.\n"
 
 def toggle_row(name, caption, position):
     path = f"{SETTINGS}/{name}"
-    return ui(name, [rect(size=(520, 70)), image("White", (1, 1, 1, 0.05)),
+    return ui(name, [rect(size=(520, 62)), image("White", (1, 1, 1, 0.05)),
                      {"type": "Toggle", "fields": {"graphic": f"{path}/Box/Check"}}], position, [
         ui("Box", [rect((0, 0.5), (54, 54)), image("White", (0.2, 0.18, 0.22, 1), raycast=False)], (46, 0), [
             ui("Check", [rect(size=(44, 44)), image("Tick", (1, 1, 1, 1), raycast=False)])]),
@@ -337,7 +337,7 @@ def lullaby_row(position):
     """The doll's music box: on or off, a pair of toggles with the state told beside them. Its
     setting is its own, apart from the menu's music."""
     row = "LullabyToggles"
-    return ui(row, [rect(size=(520, 70)), image("White", (1, 1, 1, 0.05))], position, [
+    return ui(row, [rect(size=(520, 62)), image("White", (1, 1, 1, 0.05))], position, [
         ui("Label", [rect((0, 0.5), (200, 60), pivot=(0, 0.5)), text("Music box", 30, INK, "MiddleLeft")], (18, 0)),
         radio("On", "On", row, 190),
         radio("Off", "Off", row, 305),
@@ -433,26 +433,28 @@ def menu_canvas():
                [menu_call("declineTargetedAds"), set_active(f"{CANVAS}/AdsPanel", False)], color=BUTTON_QUIET, font=32),
     ])
 
-    settings = panel("SettingsPanel", (760, 700), [
-        label("Title", "Settings", 44, (0, 290), (700, 64)),
-        label("SensitivityLabel", "Look sensitivity", 30, (0, 220), (520, 44), INK, "MiddleLeft"),
+    grain = toggle_row("GrainToggle", "Film grain", (0, -203))
+    settings = panel("SettingsPanel", (760, 710), [
+        label("Title", "Settings", 44, (0, 303), (700, 64)),
+        label("SensitivityLabel", "Look sensitivity", 30, (0, 240), (520, 44), INK, "MiddleLeft"),
         ui("SensitivitySlider", [rect(size=(520, 44)), image("White", (0.25, 0.22, 0.26, 1)),
                                  {"type": "Slider", "fields": {
                                      "minValue": 0, "maxValue": 1, "value": 0.5,
                                      "fillRect": f"{SETTINGS}/SensitivitySlider/FillArea/Fill",
                                      "handleRect": f"{SETTINGS}/SensitivitySlider/HandleArea/Handle"}}],
-           (0, 165), [
+           (0, 190), [
             ui("FillArea", [rect((0, 0), (0, 0), anchor_max=(1, 1))], (0, 0),
                [ui("Fill", [rect((0, 0), (0, 0), anchor_max=(0.5, 1)), image("White", BUTTON, raycast=False)])]),
             ui("HandleArea", [rect((0, 0), (0, 0), anchor_max=(1, 1))], (0, 0),
                [ui("Handle", [rect((0.5, 0.5), (36, 64)), image("Circle", INK, raycast=False)])]),
         ]),
-        toggle_row("MusicToggle", "Music", (0, 95)),
-        lullaby_row((0, 25)),
-        toggle_row("SoundToggle", "Sound", (0, -45)),
-        toggle_row("CaptionsToggle", "Captions", (0, -115)),
-        toggle_row("FrameCapToggle", "Battery saver: 30 fps", (0, -185)),
-        button("CloseButton", "Close", (0, -290), (240, 80), [call(MENU, "MenuSettings", "hideSettings")],
+        toggle_row("MusicToggle", "Music", (0, 122)),
+        lullaby_row((0, 57)),
+        toggle_row("SoundToggle", "Sound", (0, -8)),
+        toggle_row("CaptionsToggle", "Captions", (0, -73)),
+        toggle_row("FrameCapToggle", "Battery saver: 30 fps", (0, -138)),
+        grain,
+        button("CloseButton", "Close", (0, -295), (240, 80), [call(MENU, "MenuSettings", "hideSettings")],
                color=BUTTON_QUIET, font=32),
     ])
 
@@ -550,6 +552,8 @@ def menu():
                     "soundSources": ["/Rain"],
                 }},
                 {"type": "ButtonSound"},
+                # With the scene, not the panel, so the toggle answers from the first frame.
+                {"type": "GrainSwitch", "fields": {"toggle": f"{SETTINGS}/GrainToggle"}},
             ]},
             {"name": "Rain", "components": [{"type": "AudioSource", "fields": {
                 "clip": "rainLoop", "loop": True, "playOnAwake": True, "volume": 0.4}}]},

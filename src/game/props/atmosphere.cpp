@@ -74,6 +74,20 @@ void Grain::Update() {
     delay = Random::range(0.01f, 0.1f);
 }
 
+void GrainSwitch::Start() {
+    if (!toggle) return;
+    toggle->setIsOnWithoutNotify(Settings::current().getInt(Grain::GRAIN_PREF_KEY, 1) == 1);
+    Ref<GrainSwitch> self(this);
+    toggle->onValueChanged.add([self](bool on) {
+        if (self) self->Store(on);
+    });
+}
+
+void GrainSwitch::Store(bool on) {
+    Settings::current().setInt(Grain::GRAIN_PREF_KEY, on ? 1 : 0);
+    Settings::current().save();
+}
+
 void Raindrop::Start() {
     if (auto* body = getComponent<Rigidbody>()) body->addForce(Vec3(0, -1, 0) * Random::range(10.0f, 50.0f));
 }

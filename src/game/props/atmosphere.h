@@ -7,6 +7,7 @@
 
 #include "core/describe.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/ui/toggle.h"
 
 namespace nh {
 class Material;
@@ -79,6 +80,19 @@ private:
 
 public:
     static void Describe(nh::ComponentInfo<Grain>& c) { c.NH_STATE(delay); }
+};
+
+// The settings' switch for the grain: shows the stored choice and stores (and saves) a change.
+class GrainSwitch : public nh::Behaviour {
+    NH_COMPONENT(GrainSwitch);
+
+public:
+    nh::Ref<nh::Toggle> toggle;
+
+    void Start() override;
+    void Store(bool on);
+
+    static void Describe(nh::ComponentInfo<GrainSwitch>& c) { c.NH_FIELD(toggle).NH_MESSAGE(Store); }
 };
 
 class Raindrop : public nh::Behaviour {

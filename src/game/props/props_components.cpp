@@ -28,6 +28,7 @@ void registerPropsComponents() {
     nh::registerComponent<StreetLight>();
     nh::registerComponent<FlickeringLight>();
     nh::registerComponent<Grain>();
+    nh::registerComponent<GrainSwitch>();
     nh::registerComponent<Raindrop>();
     nh::registerComponent<Ripple>();
     nh::registerComponent<RainShower>();

@@ -80,6 +80,7 @@ TEST_F(MenuSettingsTest, WithNothingStoredEverythingIsOnAtSixtyFrames) {
     EXPECT_TRUE(toggle("SoundToggle")->isOn());
     EXPECT_TRUE(toggle("CaptionsToggle")->isOn());
     EXPECT_FALSE(toggle("FrameCapToggle")->isOn());
+    EXPECT_TRUE(toggle("GrainToggle")->isOn());
     EXPECT_FLOAT_EQ(world->runtime.findByPath(kBox + "SensitivitySlider")->getComponent<Slider>()->value(),
                     0.5f);
 }
@@ -93,10 +94,9 @@ TEST_F(MenuSettingsTest, EachChangeIsStoredAndSaved) {
         int value;
     };
     const std::vector<Case> cases = {
-        {"MusicToggle", "MusicPreference", 0},
-        {"SoundToggle", "MutePreference", 1},
-        {"CaptionsToggle", "Captions", 0},
-        {"FrameCapToggle", "FrameCap", 30},
+        {"MusicToggle", "MusicPreference", 0}, {"SoundToggle", "MutePreference", 1},
+        {"CaptionsToggle", "Captions", 0},     {"FrameCapToggle", "FrameCap", 30},
+        {"GrainToggle", "GrainOn", 0},
     };
     for (const auto& c : cases) {
         flip(c.control);
@@ -116,15 +116,18 @@ TEST_F(MenuSettingsTest, EachChangeIsStoredAndSaved) {
     EXPECT_FALSE(toggle("SoundToggle")->isOn());
     EXPECT_FALSE(toggle("CaptionsToggle")->isOn());
     EXPECT_TRUE(toggle("FrameCapToggle")->isOn());
+    EXPECT_FALSE(toggle("GrainToggle")->isOn());
     EXPECT_FLOAT_EQ(world->runtime.findByPath(kBox + "SensitivitySlider")->getComponent<Slider>()->value(),
                     0.8f);
     music = world->runtime.findByPath("/MenuManager")->getComponent<AudioSource>();
     EXPECT_TRUE(music->mute);
     flip("MusicToggle");
     flip("FrameCapToggle");
+    flip("GrainToggle");
     EXPECT_FALSE(music->mute);
     EXPECT_EQ(stored().getInt("MusicPreference", -1), 1);
     EXPECT_EQ(stored().getInt("FrameCap", -1), 60);
+    EXPECT_EQ(stored().getInt("GrainOn", -1), 1);
 }
 
 // The music box's pair of toggles: radio buttons over their own stored "MusicOn", apart from the
