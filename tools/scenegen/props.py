@@ -104,18 +104,20 @@ def pendulum_clock():
 
 def storm():
     """The thunderstorm over the whole lot and the rain over the garden and the street."""
-    def emitter(name, at, rate):
+    def emitter(name, at, size, rate):
+        # Turned to fall: the box's x runs along the world's x, its y along the world's z.
         return {"name": name, "position": vec(*at), "rotation": vec(90, 0, 0), "components": [
             {"type": "ParticleSystem", "fields": {
-                "rate": rate, "maxParticles": 220, "lifetime": 1.1, "speed": 9, "speedSpread": 0.2,
-                "spread": 55, "gravity": 1, "startSize": 0.035, "endSize": 0.03,
-                "startColor": [0.7, 0.75, 0.85, 0.45], "endColor": [0.7, 0.75, 0.85, 0.25]}}]}
+                "rate": rate, "maxParticles": int(rate * 0.85) + 20, "lifetime": 0.8, "speed": 9,
+                "speedSpread": 0.15, "spread": 4, "gravity": 1, "emitBox": vec(size[0], size[1], 0),
+                "startSize": 0.22, "endSize": 0.22, "sprite": "RainStreak",
+                "startColor": [0.75, 0.8, 0.9, 0.6], "endColor": [0.75, 0.8, 0.9, 0.4]}}]}
     return {"name": "Storm", "components": [
         {"type": "Rain", "fields": {"thunderSound": ["thunder"]}},
         {"type": "AudioSource", "fields": {"clip": "rainLoop", "loop": True, "playOnAwake": True, "volume": 0.35}},
     ], "children": [
-        emitter("RainGarden", (0.0, GROUND + 9, 19.0), 200),
-        emitter("RainStreet", (-22.0, GROUND + 9, 4.0), 200),
+        emitter("RainGarden", (0.0, GROUND + 9, 19.0), (36, 14), 1200),
+        emitter("RainStreet", (-22.0, GROUND + 9, 4.0), (8, 40), 700),
     ] + rain_on_the_pool()}
 
 

@@ -173,6 +173,16 @@ std::shared_ptr<Texture> rippleRing(int size) {
     return t;
 }
 
+std::shared_ptr<Texture> rainStreak(int size) {
+    auto t = paint(size, size, [](Vec2 p) {
+        const float across = std::clamp(1 - std::abs(p.x - 0.5f) / 0.035f, 0.0f, 1.0f);
+        const float along = std::clamp(1 - std::abs(p.y - 0.5f) / 0.5f, 0.0f, 1.0f);
+        return Color{1, 1, 1, across * std::sqrt(along)};
+    });
+    t->repeat = false;
+    return t;
+}
+
 std::shared_ptr<Texture> crosshairGameOver(int size) {
     return shape(size, size, Color{1, 1, 1, 0.35f}, [](Vec2 p) { return circleSd(p, Vec2(0.5f), 0.07f); });
 }

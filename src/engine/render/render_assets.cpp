@@ -68,6 +68,7 @@ void registerRenderAssets() {
     addSprite("Cross", textures::cross());
     addSprite("Circle", textures::circle());
     addSprite("Ring", textures::ring());
+    addSprite("RainStreak", textures::rainStreak());
     add<Sprite>("Particle", defaultParticleSprite());
     addSprite("Button", textures::roundedButton());
     for (const char* icon : {"JerryCan", "Key", "Fuse", "Hand", "Toilet", "Pause", "Exclamation"})

@@ -119,6 +119,40 @@ TEST_F(ParticleScene, ParticlesLeaveAlongTheEmittersForwardWithinTheSpreadAndFal
     EXPECT_NEAR(drop->particles()[0].velocity.y, -9.81f, 0.2f);
 }
 
+// A box of emission turns with the emitter: rain from a flat box turned to point down starts
+// anywhere over the ground it covers, and only there.
+TEST_F(ParticleScene, ABoxOfEmissionStartsParticlesAnywhereInsideIt) {
+    ParticleSystem* p = emitter(
+        [](ParticleSystem& e) {
+            e.rate = 0;
+            e.burst = 400;
+            e.maxParticles = 400;
+            e.speed = 0;
+            e.lifetime = 5;
+            e.emitBox = Vec3(8, 4, 0);
+            e.transform().setEulerAngles(Vec3(90, 0, 0)); // +Z down, the box lies flat
+        },
+        Vec3(1, 10, 3));
+    w.step();
+    ASSERT_EQ(p->particleCount(), 400);
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const auto& q : p->particles()) {
+        lo = glm::min(lo, q.position);
+        hi = glm::max(hi, q.position);
+    }
+    EXPECT_NEAR(lo.y, 10, 1e-3f);
+    EXPECT_NEAR(hi.y, 10, 1e-3f);
+    // Spread over the whole box: four by two either side of the emitter.
+    EXPECT_GE(lo.x, 1 - 4 - 1e-3f);
+    EXPECT_LE(hi.x, 1 + 4 + 1e-3f);
+    EXPECT_LT(lo.x, 1 - 3.5f);
+    EXPECT_GT(hi.x, 1 + 3.5f);
+    EXPECT_GE(lo.z, 3 - 2 - 1e-3f);
+    EXPECT_LE(hi.z, 3 + 2 + 1e-3f);
+    EXPECT_LT(lo.z, 3 - 1.5f);
+    EXPECT_GT(hi.z, 3 + 1.5f);
+}
+
 TEST_F(ParticleScene, LocalParticlesMoveWithTheEmitterWorldOnesStayBehind) {
     auto still = [](ParticleSystem& e) {
         e.rate = 0;
