@@ -224,6 +224,35 @@ TEST_F(ParticleScene, TheRunSeedRepeatsTheParticles) {
     EXPECT_NE(a, c);
 }
 
+// A particle at the eye would fill the view: it fades within a few sizes and vanishes within one.
+TEST_F(ParticleScene, ParticlesAtTheEyeFadeOut) {
+    struct Case {
+        float distance; // from the eye, in particle sizes
+        int alpha;      // of 255
+    };
+    const Case cases[] = {{0.5f, -1}, {1.0f, -1}, {3.0f, 128}, {5.0f, 255}, {40.0f, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        ParticleSystem* p = emitter([](ParticleSystem& e) {
+            e.rate = 0;
+            e.speed = 0;
+            e.lifetime = 10;
+            e.startSize = e.endSize = 0.2f;
+            e.startColor = e.endColor = Color{1, 1, 1, 1};
+        });
+        p->Emit(1);
+        std::vector<SpriteVertex> v;
+        buildParticleQuads(*p, Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, -0.2f * c.distance), true,
+                           Vec4(0, 0, 1, 1), v);
+        if (c.alpha < 0) {
+            EXPECT_TRUE(v.empty());
+        } else {
+            ASSERT_EQ(v.size(), 6u);
+            EXPECT_NEAR(v[0].color[3], c.alpha, 1);
+        }
+    }
+}
+
 TEST_F(ParticleScene, QuadsFaceTheCameraAndSortFromTheBack) {
     ParticleSystem* p = emitter([](ParticleSystem& e) {
         e.rate = 0;
