@@ -115,6 +115,8 @@ def storm():
     return {"name": "Storm", "components": [
         {"type": "Rain", "fields": {"thunderSound": ["thunder"]}},
         {"type": "AudioSource", "fields": {"clip": "rainLoop", "loop": True, "playOnAwake": True, "volume": 0.35}},
+        # The rain keeps its level, and falls silent with the game's audio switch.
+        {"type": "AudioVolume", "fields": {"maxVolume": 0.35}},
     ], "children": [
         emitter("RainGarden", (0.0, GROUND + 9, 19.0), (36, 14), 1200),
         emitter("RainStreet", (-22.0, GROUND + 9, 4.0), (8, 40), 700),
@@ -343,14 +345,24 @@ def journal():
     return {"name": "JournalRest", "position": vec(*marker("book")), "rotation": vec(90, 0, 0), "children": [reader]}
 
 
+def _clicky(button):
+    """A control that clicks when pressed: its own source, played first by its own Playsound."""
+    path = f"{BOOK_PAGE}/Paper/{button['name']}"
+    button["components"] += [{"type": "AudioSource", "fields": {"clip": "button", "playOnAwake": False, "volume": 0.6}},
+                             {"type": "Playsound"}]
+    clicks = button["components"][2]["fields"]["onClick"]
+    clicks.insert(0, call(path, "Playsound", "Clicky"))
+    return button
+
+
 def hud():
     ink = (0.16, 0.1, 0.08, 1)
     paper = ui("Paper", [rect(size=(780, 540)), image("White", (0.86, 0.82, 0.7, 1))], (0, 10), [
         ui("Words", [rect(size=(700, 440)), text(JOURNAL_COVER, 26, ink)], (0, 20)),
         label_button("Back", "<", (0.5, 0), (-300, 44), (90, 60), [call(JOURNAL, "Book", "TurnPage", "-1")]),
         label_button("On", ">", (0.5, 0), (300, 44), (90, 60), [call(JOURNAL, "Book", "TurnPage", "1")]),
-        label_button("Close", "Close", (0.5, 0), (0, 44), (160, 60),
-                     [call(JOURNAL, "Book", "Reset"), call(BOOK_PAGE, "GameObject", "SetActive", "false")]),
+        _clicky(label_button("Close", "Close", (0.5, 0), (0, 44), (160, 60),
+                             [call(JOURNAL, "Book", "Reset"), call(BOOK_PAGE, "GameObject", "SetActive", "false")])),
     ])
     return [ui("BookPage", [rect((0, 0), (0, 0), anchor_max=(1, 1)), image("White", (0, 0, 0, 0.6)),
                             {"type": "BookPageView", "fields": {
