@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 
 #include "content/dump.h"
@@ -32,6 +34,7 @@
 #include "engine/ui/fixed_joystick.h"
 #include "engine/ui/ui_commands.h"
 #include "engine/ui/ui_service.h"
+#include "game/player/player_control.h"
 
 namespace nh::app {
 
@@ -58,7 +61,18 @@ std::string defaultSettingsPath() {
 GameApp::GameApp(Options options, std::string scenesDir)
     : options_(std::move(options)), scenesDir_(std::move(scenesDir)) {}
 
+namespace {
+
+// Headless runs live on a fixed evening, so their time of day is repeatable.
+long long headlessEvening() {
+    using namespace std::chrono;
+    return duration_cast<std::chrono::seconds>((sys_days(year{2026} / 10 / 31) + hours(22)).time_since_epoch()).count();
+}
+
+} // namespace
+
 GameApp::~GameApp() {
+    if (recorder_) recorder_->finish(runtime_ ? runtime_->frameCount() : 0);
     if (runtime_) runtime_.reset();
     if (settings_) Settings::setCurrent(nullptr);
     if (logFileSink_) log::removeSink(logFileSink_);
@@ -80,13 +94,41 @@ int GameApp::prepare() {
         });
     }
 
+    if (options_.replay) {
+        ReplayParse parsed = parseReplayFile(*options_.replay);
+        if (!parsed.ok()) {
+            log::error(parsed.error);
+            return 2;
+        }
+        const Replay& r = parsed.replay;
+        options_.seed = r.seed;
+        options_.scene = r.scene;
+        options_.sceneFile = r.sceneFile;
+        options_.difficulty = r.difficulty;
+        options_.lives = r.lives;
+        options_.screen = r.screen;
+        replay_ = std::make_unique<ReplayPlayer>(std::move(parsed.replay));
+    }
+
     seed_ = options_.seed ? *options_.seed
                           : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     Random::seed(seed_);
     log::info("seed " + std::to_string(seed_));
 
-    settings_ = std::make_unique<Settings>(options_.settings ? *options_.settings : defaultSettingsPath());
-    settings_->load();
+    if (replay_) {
+        // The recorded settings, in memory only: a replay never changes the player's file.
+        settings_ = std::make_unique<Settings>();
+        for (const std::string& line : replay_->replay().settings) {
+            std::string why;
+            if (!settings_->addLine(line, why)) {
+                log::error(*options_.replay + ": setting \"" + line + "\": " + why);
+                return 2;
+            }
+        }
+    } else {
+        settings_ = std::make_unique<Settings>(options_.settings ? *options_.settings : defaultSettingsPath());
+        settings_->load();
+    }
     Settings::setCurrent(settings_.get());
 
     Screen::setSize(options_.screen.width, options_.screen.height);
@@ -104,8 +146,37 @@ int GameApp::prepare() {
 
     content::registerAllComponents();
     if (!options_.headless && !openWindow()) options_.headless = true;
+    // The time of day is pinned to the run's own time whenever the run must repeat.
+    if (replay_)
+        clockStart_ = replay_->replay().clock;
+    else if (options_.headless)
+        clockStart_ = headlessEvening();
+    else
+        clockStart_ = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
     runtime_ = std::make_unique<Runtime>();
     installServices();
+    if (options_.record) {
+        Replay header;
+        header.seed = seed_;
+        header.scene = options_.scene;
+        header.sceneFile = options_.sceneFile;
+        header.difficulty = MenuStatics::difficultyIndex;
+        header.lives = MenuStatics::lives;
+        header.screen = options_.screen;
+        header.clock = clockStart_;
+        header.settings = settings_->lines();
+        recorder_ = std::make_unique<ReplayRecorder>();
+        if (!recorder_->open(*options_.record, header)) {
+            log::error(recorder_->error());
+            recorder_.reset();
+            return 2;
+        }
+        runtime_->service<InputService>()->onFeed.add([this](const InputEvent& e) {
+            if (recorder_) recorder_->input(runtime_->frameCount(), e);
+        });
+    }
     content::SceneFiles files{scenesDir_};
     loader_ = std::make_unique<content::SceneLoader>(*runtime_, files.templateDir());
     runtime_->setSceneLoader([this](Runtime&, int index) { return loadScene(index); });
@@ -140,14 +211,14 @@ void GameApp::installServices() {
             if (AudioService* audio = AudioService::current()) audio->setPaused(!focused);
         });
     }
-    if (options_.headless) {
-        // A fixed evening clock keeps headless runs repeatable: local time of day moves with the run.
+    if (options_.headless || options_.record || replay_) {
+        // A pinned clock keeps runs repeatable: local time of day moves with the run.
         Runtime* r = runtime_.get();
-        Platform::setClock([r] {
+        const long long start = clockStart_;
+        Platform::setClock([r, start] {
             using namespace std::chrono;
-            auto evening = sys_days(year{2026} / 10 / 31) + hours(22);
-            return system_clock::time_point(duration_cast<system_clock::duration>(
-                evening.time_since_epoch() + duration<double>(r->unscaledTime())));
+            return system_clock::time_point(
+                duration_cast<system_clock::duration>(std::chrono::seconds(start) + duration<double>(r->unscaledTime())));
         });
     }
 }
@@ -181,10 +252,15 @@ int GameApp::runWindow() {
     RenderService* render = rt.service<RenderService>();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    const bool replaying = replay_ != nullptr;
     while (!finished()) {
-        bool open = window_->pumpEvents([input](const void* e) { input->handleWindowEvent(e); });
+        // A replay plays the recorded input only; the window still closes and toggles its own.
+        bool open = window_->pumpEvents([input, replaying](const void* e) {
+            if (!replaying) input->handleWindowEvent(e);
+        });
         if (!open) break;
         if (window_->overlayToggled()) render->toggleOverlay();
+        if (window_->reloadRequested() && !replaying) reload();
         // The settings panel may change the cap at any time.
         window_->setFrameCap(settings_->getInt("FrameCap", 60) == 30 ? 30 : 60);
         auto now = Clock::now();
@@ -192,7 +268,8 @@ int GameApp::runWindow() {
         last = now;
         if (script_)
             for (const ScriptCommand* c : script_->due(rt.unscaledTime())) apply(*c);
-        rt.step(dt);
+        rt.step(beforeStep(dt));
+        afterLoad();
         if (!window_->minimized())
             window_->swap();
         else
@@ -201,9 +278,67 @@ int GameApp::runWindow() {
     return finish();
 }
 
+double GameApp::beforeStep(double dt) {
+    Runtime& rt = *runtime_;
+    if (replay_) {
+        for (const ReplayEntry* e : replay_->due(rt.frameCount())) {
+            if (e->kind == ReplayEntry::Kind::Input)
+                rt.service<InputService>()->feed(e->input);
+            else
+                apply(e->command);
+        }
+        Screen::setSize(replay_->screen().width, replay_->screen().height);
+        dt = replay_->dt();
+    }
+    if (recorder_) recorder_->frame(rt.frameCount(), dt, {Screen::width(), Screen::height()});
+    return dt;
+}
+
+void GameApp::reload() {
+    Runtime& rt = *runtime_;
+    if (scenePath_.empty() || rt.sceneLoadPending()) {
+        log::warning("reload: no scene to reload now");
+        return;
+    }
+    // A file broken mid-edit leaves the running scene alone instead of an empty one.
+    std::ifstream file(scenePath_, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!file || !nlohmann::json::accept(text.str())) {
+        log::error("reload: " + scenePath_ + " is not readable JSON; the scene stays as it was");
+        return;
+    }
+    hasPlace_ = false;
+    if (PlayerControl* player = rt.findObjectOfType<PlayerControl>()) {
+        PlayerControl::Place p = player->place();
+        place_ = {p.position.x, p.position.y, p.position.z, p.yaw, p.pitch};
+        hasPlace_ = true;
+    }
+    log::info("reloading " + scenePath_);
+    reloading_ = true;
+    rt.loadScene(rt.sceneIndex());
+}
+
+void GameApp::afterLoad() {
+    if (!hasPlace_ || reloading_ || runtime_->sceneLoadPending()) return;
+    hasPlace_ = false;
+    if (PlayerControl* player = runtime_->findObjectOfType<PlayerControl>())
+        player->takePlace({Vec3(place_.x, place_.y, place_.z), place_.yaw, place_.pitch});
+}
+
 int GameApp::finish() {
     Runtime& rt = *runtime_;
-    int status = loadFailed_ || scriptWriteFailed_ ? 1 : 0;
+    if (replay_ && !replay_->finished(rt.frameCount()) && rt.quitRequested())
+        log::warning("the replay went another way: the game quit at frame " + std::to_string(rt.frameCount()) +
+                     " of " + std::to_string(replay_->replay().frames));
+    if (recorder_) {
+        if (!recorder_->finish(rt.frameCount())) {
+            log::error(recorder_->error());
+            recordFailed_ = true;
+        }
+        recorder_.reset();
+    }
+    int status = loadFailed_ || scriptWriteFailed_ || recordFailed_ ? 1 : 0;
     if (options_.screenshot) {
         RenderService* render = rt.service<RenderService>();
         if (!render || !render->screenshot(*options_.screenshot)) status = 1;
@@ -219,8 +354,11 @@ int GameApp::finish() {
 bool GameApp::loadScene(int index) {
     content::SceneFiles files{scenesDir_};
     // --scene-file stands in for the first scene only; later loads by index use the real scenes.
-    std::string path =
-        options_.sceneFile && runtime_->frameCount() == 0 ? *options_.sceneFile : files.pathOf(index);
+    std::string path = reloading_                                           ? scenePath_
+                       : options_.sceneFile && runtime_->frameCount() == 0 ? *options_.sceneFile
+                                                                           : files.pathOf(index);
+    const bool reloading = reloading_;
+    reloading_ = false;
     if (path.empty()) {
         log::error("there is no scene " + std::to_string(index));
         loadFailed_ = true;
@@ -229,15 +367,18 @@ bool GameApp::loadScene(int index) {
     content::LoadErrors errors;
     if (!loader_->loadFile(path, errors)) {
         for (auto& e : errors.all()) log::error(e.text());
-        loadFailed_ = true;
+        // A designer's slip while editing is shown, not the end of the session.
+        if (!reloading) loadFailed_ = true;
         return false;
     }
+    scenePath_ = path;
     return true;
 }
 
 bool GameApp::finished() const {
     const Runtime& rt = *runtime_;
     if (rt.quitRequested()) return true;
+    if (replay_ && replay_->finished(rt.frameCount())) return true;
     if (options_.frames && (long long)rt.frameCount() >= *options_.frames) return true;
     if (options_.seconds && rt.unscaledTime() + 1e-9 >= *options_.seconds) return true;
     // Without a limit, a script's end closes the run.
@@ -248,7 +389,15 @@ bool GameApp::finished() const {
 void GameApp::apply(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     Runtime& rt = *runtime_;
+    // Touches are recorded as the input service is fed; these reach the game another way.
+    const bool input =
+        c.kind == K::Joystick || c.kind == K::Click || c.kind == K::Select || c.kind == K::Slide || c.kind == K::Send ||
+        c.kind == K::Reload;
+    if (recorder_ && input) recorder_->command(rt.frameCount(), c);
     switch (c.kind) {
+    case K::Reload:
+        reload();
+        return;
     case K::Send: {
         GameObject* o = rt.findByPath(c.path, true);
         if (!o) {
@@ -317,7 +466,8 @@ int GameApp::runHeadless() {
         if (script_)
             for (const ScriptCommand* c : script_->due(rt.unscaledTime())) apply(*c);
         if (finished()) break;
-        rt.step(dt);
+        rt.step(beforeStep(dt));
+        afterLoad();
     }
     return finish();
 }
