@@ -66,7 +66,9 @@ namespace {
 // Headless runs live on a fixed evening, so their time of day is repeatable.
 long long headlessEvening() {
     using namespace std::chrono;
-    return duration_cast<std::chrono::seconds>((sys_days(year{2026} / 10 / 31) + hours(22)).time_since_epoch()).count();
+    return duration_cast<std::chrono::seconds>(
+               (sys_days(year{2026} / 10 / 31) + hours(22)).time_since_epoch())
+        .count();
 }
 
 } // namespace
@@ -126,7 +128,8 @@ int GameApp::prepare() {
             }
         }
     } else {
-        settings_ = std::make_unique<Settings>(options_.settings ? *options_.settings : defaultSettingsPath());
+        settings_ =
+            std::make_unique<Settings>(options_.settings ? *options_.settings : defaultSettingsPath());
         settings_->load();
     }
     Settings::setCurrent(settings_.get());
@@ -217,8 +220,8 @@ void GameApp::installServices() {
         const long long start = clockStart_;
         Platform::setClock([r, start] {
             using namespace std::chrono;
-            return system_clock::time_point(
-                duration_cast<system_clock::duration>(std::chrono::seconds(start) + duration<double>(r->unscaledTime())));
+            return system_clock::time_point(duration_cast<system_clock::duration>(
+                std::chrono::seconds(start) + duration<double>(r->unscaledTime())));
         });
     }
 }
@@ -329,8 +332,8 @@ void GameApp::afterLoad() {
 int GameApp::finish() {
     Runtime& rt = *runtime_;
     if (replay_ && !replay_->finished(rt.frameCount()) && rt.quitRequested())
-        log::warning("the replay went another way: the game quit at frame " + std::to_string(rt.frameCount()) +
-                     " of " + std::to_string(replay_->replay().frames));
+        log::warning("the replay went another way: the game quit at frame " +
+                     std::to_string(rt.frameCount()) + " of " + std::to_string(replay_->replay().frames));
     if (recorder_) {
         if (!recorder_->finish(rt.frameCount())) {
             log::error(recorder_->error());
@@ -354,7 +357,7 @@ int GameApp::finish() {
 bool GameApp::loadScene(int index) {
     content::SceneFiles files{scenesDir_};
     // --scene-file stands in for the first scene only; later loads by index use the real scenes.
-    std::string path = reloading_                                           ? scenePath_
+    std::string path = reloading_                                          ? scenePath_
                        : options_.sceneFile && runtime_->frameCount() == 0 ? *options_.sceneFile
                                                                            : files.pathOf(index);
     const bool reloading = reloading_;
@@ -390,9 +393,8 @@ void GameApp::apply(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     Runtime& rt = *runtime_;
     // Touches are recorded as the input service is fed; these reach the game another way.
-    const bool input =
-        c.kind == K::Joystick || c.kind == K::Click || c.kind == K::Select || c.kind == K::Slide || c.kind == K::Send ||
-        c.kind == K::Reload;
+    const bool input = c.kind == K::Joystick || c.kind == K::Click || c.kind == K::Select ||
+                       c.kind == K::Slide || c.kind == K::Send || c.kind == K::Reload;
     if (recorder_ && input) recorder_->command(rt.frameCount(), c);
     switch (c.kind) {
     case K::Reload:

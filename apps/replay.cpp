@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -28,9 +28,13 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// The fewest digits that read back to the same bits: 0.017 rather than 0.017000000000000001.
 std::string formatDouble(double v) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
+    for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
     return buf;
 }
 
@@ -60,10 +64,10 @@ struct InputSyntax {
     IK kind;
 };
 const InputSyntax kInputs[] = {
-    {"down", IK::FingerDown},   {"move", IK::FingerMove},   {"up", IK::FingerUp},
-    {"cancel", IK::CancelAll},  {"key-down", IK::KeyDown},  {"key-up", IK::KeyUp},
-    {"pad-move", IK::PadMove},  {"pad-look", IK::PadLook},  {"interact", IK::Interact},
-    {"pause", IK::Pause},       {"focus", IK::Focus},
+    {"down", IK::FingerDown},  {"move", IK::FingerMove},  {"up", IK::FingerUp},
+    {"cancel", IK::CancelAll}, {"key-down", IK::KeyDown}, {"key-up", IK::KeyUp},
+    {"pad-move", IK::PadMove}, {"pad-look", IK::PadLook}, {"interact", IK::Interact},
+    {"pause", IK::Pause},      {"focus", IK::Focus},
 };
 
 const char* inputName(IK kind) {
@@ -146,7 +150,8 @@ bool readInput(Words& w, IK kind, InputEvent& e) {
         std::string name;
         if (!w.word(name, "a key name")) return false;
         e.key = keyNamed(name.c_str());
-        return e.key != Key::Count || w.fail("a key name (W, A, S, D, Up, Down, Left, Right, E, Space, Escape)");
+        return e.key != Key::Count ||
+               w.fail("a key name (W, A, S, D, Up, Down, Left, Right, E, Space, Escape)");
     }
     case IK::PadMove:
     case IK::PadLook: {
@@ -224,7 +229,8 @@ std::string parseEntryLine(const std::vector<ScriptWord>& words, ReplayEntry& e,
     if (!w.integer<unsigned long long>(e.frame, 0, (unsigned long long)kMaxRunFrames,
                                        "a frame number from 0 to " + std::to_string(kMaxRunFrames)))
         return w.error;
-    if (e.frame < last) return "frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(last);
+    if (e.frame < last)
+        return "frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(last);
     std::string verb;
     if (!w.word(verb, "what happened before the frame")) return w.error;
     bool ok = false;
@@ -274,6 +280,10 @@ ReplayParse parseReplay(const std::string& text, const std::string& fileName) {
     while (std::getline(lines, line)) {
         ++number;
         if (line.find('\0') != std::string::npos) return failAt(number, "not a text line");
+        const std::string magic = std::string(kMagic) + " " + std::to_string(kReplayVersion);
+        if (part == Part::Magic && line.find_first_not_of(" \t\r") != std::string::npos &&
+            line.rfind(kMagic, 0) != 0)
+            return failAt(number, "not a replay: it must begin with \"" + magic + "\"");
         std::vector<ScriptWord> words;
         std::string problem = splitScriptLine(line, words);
         if (!problem.empty()) return failAt(number, problem);
@@ -281,12 +291,11 @@ ReplayParse parseReplay(const std::string& text, const std::string& fileName) {
         switch (part) {
         case Part::Magic: {
             if (words.size() != 3 || words[0].text + " " + words[1].text != kMagic)
-                return failAt(number, "not a replay: it must begin with \"" + std::string(kMagic) + " " +
-                                          std::to_string(kReplayVersion) + "\"");
+                return failAt(number, "not a replay: it must begin with \"" + magic + "\"");
             auto version = parseInt<int>(words[2].text);
             if (!version || *version != kReplayVersion)
-                return failAt(number, "replay version " + quoted(words[2].text) + ", this game reads version " +
-                                          std::to_string(kReplayVersion));
+                return failAt(number, "replay version " + quoted(words[2].text) +
+                                          ", this game reads version " + std::to_string(kReplayVersion));
             part = Part::Header;
             break;
         }
@@ -304,8 +313,9 @@ ReplayParse parseReplay(const std::string& text, const std::string& fileName) {
             if (words.size() == 2 && words[1].text == "end") {
                 auto frames = parseInt<unsigned long long>(words[0].text);
                 if (!frames || *frames > (unsigned long long)kMaxRunFrames)
-                    return failAt(number, "expected a frame count from 0 to " + std::to_string(kMaxRunFrames) +
-                                              " before \"end\", got " + quoted(words[0].text));
+                    return failAt(number, "expected a frame count from 0 to " +
+                                              std::to_string(kMaxRunFrames) + " before \"end\", got " +
+                                              quoted(words[0].text));
                 if (*frames < lastFrame) return failAt(number, "the run ends before its last entry");
                 r.frames = *frames;
                 part = Part::Ended;
