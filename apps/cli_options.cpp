@@ -137,6 +137,8 @@ const Flag kFlags[] = {
     {"--fullscreen", nullptr, "fullscreen window", setSwitch<&Options::fullscreen>},
     {"--screenshot", "FILE", "PNG of the last frame", setFile<&Options::screenshot>},
     {"--overlay", nullptr, "debug overlay", setSwitch<&Options::overlay>},
+    {"--timings", nullptr, "log how long each start-up step took, up to the first frame",
+     setSwitch<&Options::timings>},
     {"--describe-types", nullptr, "print every component type, its fields and messages as JSON and exit",
      setSwitch<&Options::describeTypes>},
     {"--help", nullptr, "print this text and exit", setSwitch<&Options::help>},

@@ -35,6 +35,7 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::string> screenshot;
     bool overlay = false;
+    bool timings = false; // log how long each start-up step took and when the first frame was done
     bool help = false;
     bool describeTypes = false;
 

@@ -63,6 +63,14 @@ GameApp::GameApp(Options options, std::string scenesDir)
 
 namespace {
 
+using StartClock = std::chrono::steady_clock;
+// As near the process start as this code gets: set while the program is loaded, before main.
+const StartClock::time_point kProcessStart = StartClock::now();
+
+double msSince(StartClock::time_point t) {
+    return std::chrono::duration<double, std::milli>(StartClock::now() - t).count();
+}
+
 // Headless runs live on a fixed evening, so their time of day is repeatable.
 long long headlessEvening() {
     using namespace std::chrono;
@@ -81,6 +89,12 @@ GameApp::~GameApp() {
 }
 
 int GameApp::prepare() {
+    auto mark = StartClock::now();
+    auto lap = [this, &mark](const char* name) {
+        timings_.emplace_back(name, msSince(mark));
+        mark = StartClock::now();
+    };
+    timings_.emplace_back("process start to prepare", msSince(kProcessStart));
     if (options_.log) {
         auto file = std::make_shared<std::ofstream>(*options_.log, std::ios::app);
         if (!*file) {
@@ -133,6 +147,7 @@ int GameApp::prepare() {
         settings_->load();
     }
     Settings::setCurrent(settings_.get());
+    lap("settings");
 
     Screen::setSize(options_.screen.width, options_.screen.height);
     if (options_.difficulty) MenuStatics::difficultyIndex = *options_.difficulty;
@@ -148,7 +163,9 @@ int GameApp::prepare() {
     }
 
     content::registerAllComponents();
+    lap("component registry");
     if (!options_.headless && !openWindow()) options_.headless = true;
+    lap(options_.headless ? "no window" : "window and GL context");
     // The time of day is pinned to the run's own time whenever the run must repeat.
     if (replay_)
         clockStart_ = replay_->replay().clock;
@@ -160,6 +177,7 @@ int GameApp::prepare() {
                           .count();
     runtime_ = std::make_unique<Runtime>();
     installServices();
+    lap("services");
     if (options_.record) {
         Replay header;
         header.seed = seed_;
@@ -186,6 +204,9 @@ int GameApp::prepare() {
 
     const int first = options_.scene;
     if (!runtime_->loadSceneNow(first) || loadFailed_) return 1;
+    timings_.emplace_back("scene file (read, parse, build objects)", sceneFileMs_);
+    timings_.emplace_back("scene services and wake-up (navigation, physics, Awake)",
+                          msSince(mark) - sceneFileMs_);
     return 0;
 }
 
@@ -271,8 +292,7 @@ int GameApp::runWindow() {
         last = now;
         if (script_)
             for (const ScriptCommand* c : script_->due(rt.unscaledTime())) apply(*c);
-        rt.step(beforeStep(dt));
-        afterLoad();
+        step(dt);
         if (!window_->minimized())
             window_->swap();
         else
@@ -295,6 +315,23 @@ double GameApp::beforeStep(double dt) {
     }
     if (recorder_) recorder_->frame(rt.frameCount(), dt, {Screen::width(), Screen::height()});
     return dt;
+}
+
+void GameApp::step(double dt) {
+    Runtime& rt = *runtime_;
+    const bool first = rt.frameCount() == 0;
+    const auto started = StartClock::now();
+    rt.step(beforeStep(dt));
+    afterLoad();
+    if (first && options_.timings) {
+        timings_.emplace_back("first frame", msSince(started));
+        std::string text = "start-up:";
+        for (const auto& [name, ms] : timings_)
+            text += " " + name + " " + std::to_string(int(ms + 0.5)) + " ms,";
+        text +=
+            " first frame done " + std::to_string(int(msSince(kProcessStart) + 0.5)) + " ms after the start";
+        log::info(text);
+    }
 }
 
 void GameApp::reload() {
@@ -368,7 +405,10 @@ bool GameApp::loadScene(int index) {
         return false;
     }
     content::LoadErrors errors;
-    if (!loader_->loadFile(path, errors)) {
+    const auto started = StartClock::now();
+    const bool loaded = loader_->loadFile(path, errors);
+    sceneFileMs_ = msSince(started);
+    if (!loaded) {
         for (auto& e : errors.all()) log::error(e.text());
         // A designer's slip while editing is shown, not the end of the session.
         if (!reloading) loadFailed_ = true;
@@ -468,8 +508,7 @@ int GameApp::runHeadless() {
         if (script_)
             for (const ScriptCommand* c : script_->due(rt.unscaledTime())) apply(*c);
         if (finished()) break;
-        rt.step(beforeStep(dt));
-        afterLoad();
+        step(dt);
     }
     return finish();
 }

@@ -3,6 +3,8 @@
 // and the headless loop that plays a script and writes dumps.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "apps/cli_options.h"
 #include "apps/replay.h"
@@ -79,6 +81,10 @@ private:
     bool loadFailed_ = false;
     bool scriptWriteFailed_ = false; // a script's dump or screenshot could not be written
     bool recordFailed_ = false;
+    // Start-up steps for --timings: name and milliseconds, logged after the first frame.
+    std::vector<std::pair<std::string, double>> timings_;
+    double sceneFileMs_ = 0; // reading and building the scene's objects, within the scene load
+    void step(double dt);
 };
 
 // Where baked navigation meshes are kept: $NIGHTHOUSE_CACHE, else the user's cache folder

@@ -172,7 +172,7 @@ TEST(CliOptions, UsageListsOnlyAcceptedFlags) {
         if (sampleValues.count(valueName)) args.push_back(sampleValues.at(valueName));
         EXPECT_TRUE(parseOptions(args).ok()) << line;
     }
-    EXPECT_EQ(flags, 22);
+    EXPECT_EQ(flags, 23);
 }
 
 TEST(CliOptions, UsagePutsEachDescriptionBesideItsFlag) {
