@@ -95,6 +95,7 @@ int GameApp::prepare() {
         mark = StartClock::now();
     };
     timings_.emplace_back("process start to prepare", msSince(kProcessStart));
+    content::startSoundSynthesis();
     if (options_.log) {
         auto file = std::make_shared<std::ofstream>(*options_.log, std::ios::app);
         if (!*file) {
@@ -162,10 +163,11 @@ int GameApp::prepare() {
         script_ = std::make_unique<ScriptPlayer>(std::move(parsed.commands));
     }
 
-    content::registerAllComponents();
-    lap("component registry");
+    // The window opens while the sounds are being made.
     if (!options_.headless && !openWindow()) options_.headless = true;
     lap(options_.headless ? "no window" : "window and GL context");
+    content::registerAllComponents();
+    lap("component registry and sounds");
     // The time of day is pinned to the run's own time whenever the run must repeat.
     if (replay_)
         clockStart_ = replay_->replay().clock;

@@ -722,12 +722,21 @@ const Recipe kRecipes[] = {
 } // namespace
 
 std::vector<std::shared_ptr<AudioClip>> makeGameSounds() {
+    return makeGameSounds(0, std::size(kRecipes));
+}
+
+std::vector<std::shared_ptr<AudioClip>> makeGameSounds(size_t first, size_t count) {
     std::vector<std::shared_ptr<AudioClip>> clips;
-    for (const Recipe& r : kRecipes) {
+    for (size_t i = first; i < std::size(kRecipes) && i - first < count; ++i) {
+        const Recipe& r = kRecipes[i];
         const SoundSynth synth(r.rate);
         clips.push_back(synth.clip(r.name, r.make(synth)));
     }
     return clips;
+}
+
+size_t gameSoundCount() {
+    return std::size(kRecipes);
 }
 
 void registerGameSounds() {
