@@ -114,6 +114,42 @@ TEST_F(ReplayGameTest, RecordedSessionReplaysToTheSameDump) {
         << "a replay never writes the player's settings";
 }
 
+// A window's frames last what the wall clock says, never twice the same: the recording keeps each
+// one, so the headless replay of a windowed session still ends in the same state.
+TEST_F(ReplayGameTest, WindowedSessionReplaysHeadlessToTheSameDump) {
+    std::ofstream(dir / "short.script") << "at 0.1 touch down 0 900 360\n"
+                                           "at 0.2 touch move 0 960 380\n"
+                                           "at 0.3 touch up 0\n"
+                                           "at 0.5 send /Enemies/Girl1 DoesNotExist\n";
+    std::vector<std::string> args = {"--settings",   path("settings.txt"),
+                                     "--scene",      "2",
+                                     "--seed",       "9",
+                                     "--difficulty", "4",
+                                     "--frames",     "45",
+                                     "--script",     path("short.script"),
+                                     "--record",     path("window.replay"),
+                                     "--dump",       path("window.json")};
+    {
+        auto parsed = nh::app::parseOptions(args);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
+        ASSERT_EQ(game.prepare(), 0);
+        ASSERT_EQ(game.run(), 0);
+    }
+    auto parsed = nh::app::parseOptions(
+        {"--headless", "--replay", path("window.replay"), "--dump", path("again.json")});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    {
+        nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
+        ASSERT_EQ(game.prepare(), 0);
+        ASSERT_EQ(game.runHeadless(), 0);
+    }
+    const std::string window = text("window.json");
+    ASSERT_FALSE(window.empty());
+    EXPECT_TRUE(window == text("again.json")) << "the replay reached another state";
+    EXPECT_NE(text("window.replay").find("45 end"), std::string::npos);
+}
+
 TEST_F(ReplayGameTest, BadReplayStopsTheRunWithOneMessage) {
     std::ofstream(dir / "cut.replay")
         << "nighthouse replay 1\nseed 1\nscene 2\nframes\n0 dt 0.016\n12 down 1 5";
