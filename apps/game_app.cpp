@@ -259,9 +259,12 @@ bool GameApp::openWindow() {
     window_ = std::make_unique<Window>();
     if (!window_->open(w)) {
         // Without a limit a headless run would never end; the fallback shows the opening scenes.
-        if (!options_.frames && !options_.seconds && !options_.script) options_.seconds = 10.0;
-        log::warning("no display (" + window_->error() + "): running headless for " +
-                     std::to_string(int(options_.seconds.value_or(0))) + " simulated seconds");
+        if (!options_.frames && !options_.seconds && !options_.script && !options_.replay)
+            options_.seconds = 10.0;
+        log::warning("no display (" + window_->error() + "): running headless" +
+                     (options_.seconds
+                          ? " for " + std::to_string(int(*options_.seconds)) + " simulated seconds"
+                          : std::string()));
         window_.reset();
         return false;
     }
