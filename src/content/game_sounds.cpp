@@ -722,21 +722,17 @@ const Recipe kRecipes[] = {
 } // namespace
 
 std::vector<std::shared_ptr<AudioClip>> makeGameSounds() {
-    return makeGameSounds(0, std::size(kRecipes));
+    return makeGameSounds(0, 1);
 }
 
-std::vector<std::shared_ptr<AudioClip>> makeGameSounds(size_t first, size_t count) {
+std::vector<std::shared_ptr<AudioClip>> makeGameSounds(size_t part, size_t parts) {
     std::vector<std::shared_ptr<AudioClip>> clips;
-    for (size_t i = first; i < std::size(kRecipes) && i - first < count; ++i) {
+    for (size_t i = part; i < std::size(kRecipes); i += std::max<size_t>(parts, 1)) {
         const Recipe& r = kRecipes[i];
         const SoundSynth synth(r.rate);
         clips.push_back(synth.clip(r.name, r.make(synth)));
     }
     return clips;
-}
-
-size_t gameSoundCount() {
-    return std::size(kRecipes);
 }
 
 void registerGameSounds() {

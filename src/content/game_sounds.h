@@ -10,10 +10,9 @@ namespace nh::content {
 
 // Each call builds them afresh; the same clips, sample for sample, every time.
 std::vector<std::shared_ptr<AudioClip>> makeGameSounds();
-// The clips of recipes [first, first + count) only (the rest when past the end), so the synthesis
-// can be shared out between threads.
-std::vector<std::shared_ptr<AudioClip>> makeGameSounds(size_t first, size_t count);
-size_t gameSoundCount();
+// Every `parts`-th clip from the `part`-th on, so the synthesis can be shared out between threads
+// (interleaved, as the long recipes sit together).
+std::vector<std::shared_ptr<AudioClip>> makeGameSounds(size_t part, size_t parts);
 // Adds every game sound to the asset registry as an AudioClip.
 void registerGameSounds();
 

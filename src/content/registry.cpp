@@ -63,9 +63,9 @@ void startSoundSynthesis() {
     static bool started = false;
     if (started) return;
     started = true;
-    const size_t half = gameSoundCount() / 2;
-    synthesis().push_back(synthesise(makeGameSounds, 0, half));
-    synthesis().push_back(synthesise(makeGameSounds, half, gameSoundCount()));
+    constexpr size_t kParts = 4;
+    for (size_t part = 0; part < kParts; ++part)
+        synthesis().push_back(synthesise(makeGameSounds, part, kParts));
     synthesis().push_back(synthesise(deviceSounds, 0, 0));
 }
 
