@@ -21,6 +21,8 @@ const char* const kMagic = "nighthouse replay";
 constexpr int kMaxScreen = 16384;
 // A frame of a run, however stalled, lasts at most this long.
 constexpr double kMaxFrameSeconds = 3600;
+// What a frame lasts until the recording says otherwise, as in a headless run.
+constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
 // Settings files hold at most a few dozen keys; a recording with more is not one of ours.
 constexpr size_t kMaxSettings = 4096;
 
@@ -318,6 +320,18 @@ ReplayParse parseReplay(const std::string& text, const std::string& fileName) {
                                               quoted(words[0].text));
                 if (*frames < lastFrame) return failAt(number, "the run ends before its last entry");
                 r.frames = *frames;
+                // A replay runs no longer than a script may: "1e8 frames of an hour" would never end.
+                double seconds = 0, dt = kDefaultFrameSeconds;
+                unsigned long long from = 0;
+                for (const ReplayEntry& e : r.entries)
+                    if (e.kind == Kind::FrameTime) {
+                        seconds += double(e.frame - from) * dt;
+                        from = e.frame;
+                        dt = e.dt;
+                    }
+                seconds += double(r.frames - from) * dt;
+                if (seconds > kMaxRunSeconds + 1)
+                    return failAt(number, "the recording runs for more than a day of simulated time");
                 part = Part::Ended;
                 break;
             }

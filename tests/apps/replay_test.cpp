@@ -168,6 +168,8 @@ TEST(Replay, DamagedFilesNameTheirLineAndWhatIsWrong) {
         {head + "7 up 1\n6 end\n", "r.txt:6: the run ends before its last entry"},
         {head + "-1 end\n", "r.txt:5: expected a frame count from 0 to 100000000 before \"end\", got \"-1\""},
         {head + "3 end\n4 up 1\n", "r.txt:6: nothing may follow the \"end\" line"},
+        {head + "0 dt 3600\n25 end\n", "r.txt:6: the recording runs for more than a day of simulated time"},
+        {head + "100000000 end\n", "r.txt:5: the recording runs for more than a day of simulated time"},
         {head + std::string("0 up \0 1\n", 9), "r.txt:5: not a text line"},
     };
     for (const Case& c : cases) {
