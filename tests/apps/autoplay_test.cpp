@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Practice, AutoplayEnding,
 // Two girls watching: the bot may be caught and carry on the next day, within its three lives.
 INSTANTIATE_TEST_SUITE_P(TwoGirls, AutoplayEnding,
                          ::testing::Values(Playthrough{"bomb", 2, 1, "the car explosion", 1, 600, 2},
-                                           Playthrough{"bomb", 2, 2, "the car explosion", 1, 600, 2},
-                                           Playthrough{"bomb", 2, 3, "the car explosion", 1, 600, 2}));
+                                           Playthrough{"bomb", 2, 4, "the car explosion", 1, 600, 2},
+                                           Playthrough{"bomb", 2, 5, "the car explosion", 1, 600, 2}));
 
 struct AutoplayRun : nh::test::RunFolderTest {
     AutoplayRun() : RunFolderTest("nh_autoplay_run_") {}

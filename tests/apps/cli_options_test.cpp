@@ -73,6 +73,18 @@ TEST(CliOptions, ValidArgumentsSetTheirField) {
         {{"--autoplay", "--scene", "0"}, [](Options& o) { o.autoplay = true; }},
         {{"--describe-types"}, [](Options& o) { o.describeTypes = true; }},
         {{"--scene=1"}, [](Options& o) { o.scene = 1; }},
+        {{"--record", "r.txt", "--seed", "4"},
+         [](Options& o) {
+             o.record = "r.txt";
+             o.seed = 4;
+         }},
+        {{"--replay", "r.txt", "--headless", "--dump", "d.json", "--frames", "9"},
+         [](Options& o) {
+             o.replay = "r.txt";
+             o.headless = true;
+             o.dump = "d.json";
+             o.frames = 9;
+         }},
         {{"--seed", "7", "--seed", "9"}, [](Options& o) { o.seed = 9; }},
         {{"--headless", "--frames", "10", "--seed", "3", "--dump", "out.json"},
          [](Options& o) {
@@ -134,6 +146,15 @@ TEST(CliOptions, BadArgumentsNameTheFlagAndValue) {
         {{"--route", "bomb"}, "--route needs --autoplay"},
         {{"--autoplay", "--route", "car"}, "--route: expected bomb, escape or toilet, got \"car\""},
         {{"--autoplay", "--script", "run.txt"}, "--autoplay and --script cannot be used together"},
+        {{"--replay", "r.txt", "--script", "s.txt"},
+         "--replay and --script cannot be used together: the recording holds what the run needs"},
+        {{"--record", "a.txt", "--replay", "r.txt"},
+         "--replay and --record cannot be used together: the recording holds what the run needs"},
+        {{"--replay", "r.txt", "--difficulty", "1"},
+         "--replay and --difficulty cannot be used together: the recording holds what the run needs"},
+        {{"--replay", ""}, "--replay: expected a file name, got \"\""},
+        {{"--replay", "r.txt", "--autoplay"},
+         "--replay and --autoplay cannot be used together: the recording holds what the run needs"},
     };
     for (const Case& c : cases) {
         ParseResult result = parseOptions(c.args);
@@ -170,7 +191,7 @@ TEST(CliOptions, UsageListsOnlyAcceptedFlags) {
         if (flag == "--route") args.insert(args.begin(), "--autoplay"); // the bot's own choice
         EXPECT_TRUE(parseOptions(args).ok()) << line;
     }
-    EXPECT_EQ(flags, 22);
+    EXPECT_EQ(flags, 25);
 }
 
 TEST(CliOptions, UsagePutsEachDescriptionBesideItsFlag) {

@@ -76,7 +76,25 @@ bool PlayerControl::UpdateLook(bool x, bool y) {
         yQuaternion = math::angleAxis(rotationY, Vec3(-1, 0, 0));
         Transform* camera = mainCamera();
         if (!camera) return false;
-        camera->setLocalRotation(originalRotation * yQuaternion);
+        // The camera rides the body, which already carries the start rotation; its own start
+        // pose is the base, or a player placed turned would look off to the side.
+        camera->setLocalRotation(mainCameraInitialRotation * yQuaternion);
     }
     return true;
+}
+
+PlayerControl::Place PlayerControl::place() const {
+    return {transform().position(), rotationX, rotationY};
+}
+
+void PlayerControl::applyPendingPlace() {
+    if (!pendingPlace) return;
+    const Place p = *pendingPlace;
+    pendingPlace.reset();
+    if (transform().parent()) transform().setParent(nullptr);
+    transform().setPosition(p.position);
+    rotationX = p.yaw;
+    rotationY = p.pitch;
+    lookPos = Vec2(0);
+    UpdateLook(true, true);
 }
