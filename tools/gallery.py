@@ -46,7 +46,8 @@ VIEWS = [
 
 def objects_by_path(objects, parent=""):
     for o in objects:
-        path = parent + "/" + o["name"]
+        # A placed template goes by the template's own name unless it is given one.
+        path = parent + "/" + o.get("name", o.get("template", ""))
         yield path, o
         yield from objects_by_path(o.get("children", []), path)
 
