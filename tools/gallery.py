@@ -46,7 +46,7 @@ VIEWS = [
 
 def objects_by_path(objects, parent=""):
     for o in objects:
-        # A placed template goes by the template's own name unless it is given one.
+        # An object placed from a template goes by the template's name unless it has its own.
         path = parent + "/" + o.get("name", o.get("template", ""))
         yield path, o
         yield from objects_by_path(o.get("children", []), path)
@@ -63,7 +63,7 @@ def scene_with_player_at(position, heading, setup=None):
         if path in setup.get("move", {}):
             o["position"], o["rotation"] = (list(v) for v in setup["move"][path])
         for kind, fields in setup.get("fields", {}).get(path, {}).items():
-            for c in o["components"]:
+            for c in o.get("components", []):
                 if c["type"] == kind:
                     c.setdefault("fields", {}).update(fields)
     return scene
