@@ -33,7 +33,7 @@ struct PowerRoute : nh::test::RunFolderTest {
                                          "--settings",
                                          path("settings.txt"),
                                          "--script",
-                                         NH_SOURCE_DIR "/tests/apps/routes/power_and_water.script",
+                                         NH_SOURCE_DIR "/scenes/scripts/power_and_water.script",
                                          "--log",
                                          path("log.txt"),
                                          "--dump",
