@@ -37,24 +37,25 @@ def part(name, mesh, material, at, size, rot=(0, 0, 0), solid=False):
 def toilet():
     """The toilet against the bathroom's east wall, facing west, its cistern's lid off.
 
-    The toilet object is turned so that its own y axis points out of the cistern's front: the
-    flush handle swings about that axis, so its lever goes down. Its porcelain ("Body"), and the
-    two water surfaces with their "Top" and "Bottom" marks, are turned back upright. A press on
-    the lever flushes and gives the urge its full time back.
+    The flush lever sticks out forward from the cistern's north side, over the bowl. The toilet
+    object is turned so that its own y axis points out of that side: the handle swings about it,
+    so the lever goes down. Its porcelain ("Body"), and the two water surfaces with their "Top"
+    and "Bottom" marks, are turned back upright. A press on the lever flushes and gives the urge
+    its full time back.
     """
     x, y, z = marker("toilet")
 
     # A point of the upright toilet (x, up, front) in the turned toilet's own axes.
     def turned(px, up, front):
-        return (px, front, -up)
+        return (up, -px, front)
 
     def water(name, at, size, drop, mesh):
-        return {"name": name, "position": vec(*turned(*at)), "rotation": vec(-90, 0, 0), "children": [
+        return {"name": name, "position": vec(*turned(*at)), "rotation": vec(0, 0, -90), "children": [
             part("Surface", mesh, "TapWater", (0, 0, 0), size),
             {"name": "Top"}, {"name": "Bottom", "position": vec(0, -drop, 0)}]}
 
     lever = {"name": "Lever", "tag": "Interact",
-             "components": [box_collider((0.14, 0.06, 0.08), (0.05, 0, 0)), source(max_distance=12),
+             "components": [box_collider((0.08, 0.08, 0.3), (0, 0, 0.13)), source(max_distance=12),
                             {"type": "Interact", "fields": {"type": "Button", "openSound": "buttonPress"}},
                             {"type": "Toilet", "fields": {"flushSound": "flush", "noWaterSound": "toiletDry"}},
                             {"type": "EventBinding", "fields": {"onPushButton": [
@@ -63,18 +64,18 @@ def toilet():
                                 {"target": "/Player", "component": "PlayerControl", "method": "ShowPooPoo"},
                                 {"target": "/Player", "component": "PlayerControl", "method": "sendPlayerMessage",
                                  "argument": "Much better."}]}}],
-             "children": [part("Arm", "Cube", "Metal", (0.06, 0, 0), (0.11, 0.02, 0.025))]}
-    body = {"name": "Body", "rotation": vec(-90, 0, 0), "children": [
+             "children": [part("Arm", "Cube", "Metal", (0, 0, 0.12), (0.025, 0.02, 0.22))]}
+    body = {"name": "Body", "rotation": vec(0, 0, -90), "children": [
         part("Bowl", "Cylinder", "Porcelain", (0, 0.2, 0.05), (0.4, 0.2, 0.5), solid=True),
         part("Tank", "Cube", "Porcelain", (0, 0.75, -0.25), (0.48, 0.5, 0.18), solid=True),
         part("SeatLid", "Cylinder", "Porcelain", (0, 0.66, -0.13), (0.42, 0.015, 0.5), rot=(-80, 0, 0)),
         part("CisternLid", "Cube", "Porcelain", (0.4, 0.25, -0.24), (0.5, 0.03, 0.2), rot=(0, 10, 75)),
     ]}
-    return {"name": "Toilet", "position": vec(x, y, z), "rotation": vec(90, -90, 0), "children": [
+    return {"name": "Toilet", "position": vec(x, y, z), "rotation": vec(0, -90, 90), "children": [
         body,
         water("WaterCistern", (0, 1.004, -0.25), (0.44, 0.004, 0.14), 0.4, "Cube"),
         water("WaterBowl", (0, 0.404, 0.06), (0.3, 0.002, 0.38), 0.2, "Cylinder"),
-        {"name": "Handle", "position": vec(*turned(0.13, 0.9, -0.15)), "children": [
+        {"name": "Handle", "position": vec(*turned(0.25, 0.92, -0.14)), "children": [
             part("Knob", "Cylinder", "Metal", (0, 0, 0), (0.03, 0.012, 0.03)), lever]},
     ]}
 
