@@ -1,17 +1,17 @@
 """The puzzle devices on the house's spots: the fuse box and the generator in the garage, the fuel
 barrel in the basement, the pump's valve in the garden shed, the taps in the kitchen and the
-bathroom, the trash can, the toilet, the old jar of pills in the bathroom cabinet, the radio and the television
+bathroom, the trash can, the old jar of pills in the bathroom cabinet, the radio and the television
 in the living room and the dish on the roof; and the elevator's landings and car, which the house
 builds into its shaft.
 
 Each device is a box that reads at a glance, with a glowing light so it is found at night, and
 is operated by a press on its button (an Interact of kind Button). The devices are hand-written
 templates under scenes/templates/ (FuseBox, Generator, FuelBarrel, Pump, Tap, TrashCan, OldJar,
-RadioSet, Television, Antenna, and the lift's LiftDoors, LiftCallPanel and LiftCar): this module
-only places them. The toilet is built here, bound to the urge's countdown of the game's HUD.
+RadioSet, Television, Antenna, Toilet, and the lift's LiftDoors, LiftCallPanel and LiftCar): this module
+only places them.
 """
 
-from .common import box_collider, group, place, renderer, vec
+from .common import group, place, vec
 from .markers import marker
 
 
@@ -23,61 +23,6 @@ def source(clip=None, loop=False, volume=1.0, max_distance=14):
     if loop:
         fields["loop"] = True
     return {"type": "AudioSource", "fields": fields}
-
-
-def part(name, mesh, material, at, size, rot=(0, 0, 0), solid=False):
-    o = {"name": name, "position": vec(*at), "scale": vec(*size), "components": [renderer(mesh, material)]}
-    if any(rot):
-        o["rotation"] = vec(*rot)
-    if solid:
-        o["components"].append(box_collider())
-    return o
-
-
-def toilet():
-    """The toilet against the bathroom's east wall, facing west, its cistern's lid off.
-
-    The flush lever sticks out forward from the cistern's north side, over the bowl. The toilet
-    object is turned so that its own y axis points out of that side: the handle swings about it,
-    so the lever goes down. Its porcelain ("Body"), and the two water surfaces with their "Top"
-    and "Bottom" marks, are turned back upright. A press on the lever flushes and gives the urge
-    its full time back.
-    """
-    x, y, z = marker("toilet")
-
-    # A point of the upright toilet (x, up, front) in the turned toilet's own axes.
-    def turned(px, up, front):
-        return (up, -px, front)
-
-    def water(name, at, size, drop, mesh):
-        return {"name": name, "position": vec(*turned(*at)), "rotation": vec(0, 0, -90), "children": [
-            part("Surface", mesh, "TapWater", (0, 0, 0), size),
-            {"name": "Top"}, {"name": "Bottom", "position": vec(0, -drop, 0)}]}
-
-    lever = {"name": "Lever", "tag": "Interact",
-             "components": [box_collider((0.08, 0.08, 0.3), (0, 0, 0.13)), source(max_distance=12),
-                            {"type": "Interact", "fields": {"type": "Button", "openSound": "buttonPress"}},
-                            {"type": "Toilet", "fields": {"flushSound": "flush", "noWaterSound": "toiletDry"}},
-                            {"type": "EventBinding", "fields": {"onPushButton": [
-                                {"target": "/Canvas/ToiletCounter", "component": "ToiletCounter",
-                                 "method": "ResetCounter"},
-                                {"target": "/Player", "component": "PlayerControl", "method": "ShowPooPoo"},
-                                {"target": "/Player", "component": "PlayerControl", "method": "sendPlayerMessage",
-                                 "argument": "Much better."}]}}],
-             "children": [part("Arm", "Cube", "Metal", (0, 0, 0.12), (0.025, 0.02, 0.22))]}
-    body = {"name": "Body", "rotation": vec(0, 0, -90), "children": [
-        part("Bowl", "Cylinder", "Porcelain", (0, 0.2, 0.05), (0.4, 0.2, 0.5), solid=True),
-        part("Tank", "Cube", "Porcelain", (0, 0.75, -0.25), (0.48, 0.5, 0.18), solid=True),
-        part("SeatLid", "Cylinder", "Porcelain", (0, 0.66, -0.13), (0.42, 0.015, 0.5), rot=(-80, 0, 0)),
-        part("CisternLid", "Cube", "Porcelain", (0.4, 0.25, -0.24), (0.5, 0.03, 0.2), rot=(0, 10, 75)),
-    ]}
-    return {"name": "Toilet", "position": vec(x, y, z), "rotation": vec(0, -90, 90), "children": [
-        body,
-        water("WaterCistern", (0, 1.004, -0.25), (0.44, 0.004, 0.14), 0.4, "Cube"),
-        water("WaterBowl", (0, 0.404, 0.06), (0.3, 0.002, 0.38), 0.2, "Cylinder"),
-        {"name": "Handle", "position": vec(*turned(0.25, 0.92, -0.14)), "children": [
-            part("Knob", "Cylinder", "Metal", (0, 0, 0), (0.03, 0.012, 0.03)), lever]},
-    ]}
 
 
 def elevator_landing(n):
@@ -118,7 +63,9 @@ def objects():
                           place("TrashCan", position=at("trashCan"))]),
         # The jar stands on the bathroom cabinet's shelf.
         group("Bathroom", [place("Tap", "BathroomTap", position=at("bathroomTap")),
-                           place("OldJar", position=at("oldJar", dy=0.07)), toilet()]),
+                           place("OldJar", position=at("oldJar", dy=0.07)),
+                           # Against the east wall, facing west (the template lies on its side).
+                           place("Toilet", position=at("toilet"), rotation=vec(0, -90, 90))]),
         # The radio on the living room's sideboard, facing the room (east); the television
         # against its north wall, facing south.
         group("LivingRoom", [place("RadioSet", position=at("radio"), rotation=vec(0, 90, 0)),
