@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -76,7 +77,25 @@ dtPolyRef NavMesh::Impl::nearestPoly(const Vec3& p, const Vec3& extents, Vec3* o
     if (!math::finite(p) || !math::finite(extents)) return 0;
     dtPolyRef ref = 0;
     Vec3 nearest = p;
-    if (dtStatusFailed(query->findNearestPoly(ptr(p), ptr(extents), &filter, &ref, ptr(nearest)))) return 0;
+    // Nearly every query point stands on the mesh. A polygon the point is over, within a climb of
+    // it, is at distance nil and so the box search's answer too; every such polygon touches a thin
+    // column through the point, and Detour keeps the first of equals in the same order either way.
+    // The column meets one or two polygons where the whole box meets a dozen.
+    constexpr float kColumn = 0.01f;
+    bool found = false;
+    if (extents.x > kColumn && extents.z > kColumn) {
+        const Vec3 column(kColumn, extents.y, kColumn);
+        bool over = false;
+        found = dtStatusSucceed(
+                    query->findNearestPoly(ptr(p), ptr(column), &filter, &ref, ptr(nearest), &over)) &&
+                ref && over && std::abs(nearest.y - p.y) <= settings.agentMaxClimb;
+        if (!found) {
+            ref = 0;
+            nearest = p;
+        }
+    }
+    if (!found && dtStatusFailed(query->findNearestPoly(ptr(p), ptr(extents), &filter, &ref, ptr(nearest))))
+        return 0;
     // Detour picks polygons whose bounds touch the box; the point on one may lie well outside it.
     Vec3 off = glm::abs(nearest - p);
     if (off.x > extents.x + 1e-3f || off.y > extents.y + 1e-3f || off.z > extents.z + 1e-3f) return 0;
@@ -194,6 +213,7 @@ std::unique_ptr<NavMesh> NavMesh::fromTiles(const NavMeshLayout& layout, std::ve
         fail(error, "the path search could not start");
         return nullptr;
     }
+    impl->search.build(*impl->mesh);
     impl->tiles = std::move(tiles);
     return std::unique_ptr<NavMesh>(new NavMesh(std::move(impl)));
 }
@@ -236,9 +256,16 @@ NavPath NavMesh::findPath(const Vec3& from, const Vec3& to, const Vec3& extents)
 
     dtPolyRef polys[kMaxPathPolys];
     int polyCount = 0;
-    dtStatus st = m.query->findPath(startRef, goalRef, ptr(start), ptr(goal), &m.filter, polys, &polyCount,
-                                    kMaxPathPolys);
-    if (dtStatusFailed(st) || polyCount == 0) return out;
+    if (m.search.usable()) {
+        NavSearch::Result found =
+            m.search.findPath(startRef, goalRef, ptr(start), ptr(goal), m.filter, polys, kMaxPathPolys);
+        if (!found.ok) return out;
+        polyCount = found.count;
+    } else if (dtStatusFailed(m.query->findPath(startRef, goalRef, ptr(start), ptr(goal), &m.filter, polys,
+                                                &polyCount, kMaxPathPolys))) {
+        return out;
+    }
+    if (polyCount == 0) return out;
     bool partial = polys[polyCount - 1] != goalRef;
     Vec3 end = goal;
     if (partial) m.query->closestPointOnPoly(polys[polyCount - 1], ptr(goal), ptr(end), nullptr);

@@ -1,0 +1,239 @@
+#include "engine/nav/nav_search.h"
+
+#include <DetourCommon.h>
+#include <DetourNode.h>
+
+namespace nh {
+
+namespace {
+
+constexpr unsigned char kOpen = 1, kClosed = 2;
+constexpr int kStates = DT_MAX_STATES_PER_NODE;
+// Detour's own heuristic scale: a touch under the distance keeps the search admissible.
+constexpr float kHeuristicScale = 0.999f;
+
+// Where Detour puts a node first met through this link: the middle of the shared edge, narrowed
+// to the link's part of it at a tile border.
+void portalMidpoint(const dtMeshTile& tile, const dtPoly& poly, const dtLink& link, float* mid) {
+    const float* v0 = &tile.verts[poly.verts[link.edge] * 3];
+    const float* v1 = &tile.verts[poly.verts[(link.edge + 1) % int(poly.vertCount)] * 3];
+    float left[3], right[3];
+    dtVcopy(left, v0);
+    dtVcopy(right, v1);
+    if (link.side != 0xff && (link.bmin != 0 || link.bmax != 255)) {
+        const float s = 1.0f / 255.0f;
+        dtVlerp(left, v0, v1, float(link.bmin) * s);
+        dtVlerp(right, v0, v1, float(link.bmax) * s);
+    }
+    mid[0] = (left[0] + right[0]) * 0.5f;
+    mid[1] = (left[1] + right[1]) * 0.5f;
+    mid[2] = (left[2] + right[2]) * 0.5f;
+}
+
+} // namespace
+
+void NavSearch::build(const dtNavMesh& mesh) {
+    mesh_ = &mesh;
+    usable_ = true;
+    tileBase_.assign(size_t(mesh.getMaxTiles()), -1);
+    tilePolys_.assign(size_t(mesh.getMaxTiles()), 0);
+    polys_.clear();
+    links_.clear();
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        tileBase_[size_t(t)] = int(polys_.size());
+        tilePolys_[size_t(t)] = tile->header->polyCount;
+        const dtPolyRef base = mesh.getPolyRefBase(tile);
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& p = tile->polys[i];
+            if (p.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) usable_ = false;
+            polys_.push_back({base | dtPolyRef(i), &p, 0, 0});
+        }
+    }
+    for (Poly& from : polys_) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        mesh.getTileAndPolyByRefUnsafe(from.ref, &tile, &poly);
+        from.firstLink = int(links_.size());
+        for (unsigned int i = poly->firstLink; i != DT_NULL_LINK; i = tile->links[i].next) {
+            const dtLink& link = tile->links[i];
+            const int to = link.ref ? indexOf(link.ref) : -1;
+            if (to < 0) continue; // Detour skips a link to nothing as well
+            Link out{to,
+                     link.side != 0xff ? static_cast<unsigned char>(link.side >> 1)
+                                       : static_cast<unsigned char>(0),
+                     {}};
+            // A node's place comes from the first link of a polygon to that neighbour.
+            bool seen = false;
+            for (int k = from.firstLink; k < int(links_.size()) && !seen; ++k)
+                if (links_[size_t(k)].to == to) {
+                    dtVcopy(out.mid, links_[size_t(k)].mid);
+                    seen = true;
+                }
+            if (!seen) portalMidpoint(*tile, *poly, link, out.mid);
+            links_.push_back(out);
+        }
+        from.linkCount = int(links_.size()) - from.firstLink;
+    }
+    nodes_.assign(polys_.size() * kStates, Node{});
+    heap_.assign(nodes_.size() + 1, 0);
+    stamp_ = 0;
+}
+
+int NavSearch::indexOf(dtPolyRef ref) const {
+    unsigned int salt = 0, it = 0, ip = 0;
+    mesh_->decodePolyId(ref, salt, it, ip);
+    if (it >= tileBase_.size() || tileBase_[it] < 0 || int(ip) >= tilePolys_[it]) return -1;
+    const int index = tileBase_[it] + int(ip);
+    return polys_[size_t(index)].ref == ref ? index : -1;
+}
+
+// Detour's binary heap, so that equal totals leave it in the same order.
+void NavSearch::bubbleUp(int i, int node) {
+    const float total = nodes_[size_t(node)].total;
+    int parent = (i - 1) / 2;
+    while (i > 0 && nodes_[size_t(heap_[size_t(parent)])].total > total) {
+        heap_[size_t(i)] = heap_[size_t(parent)];
+        i = parent;
+        parent = (i - 1) / 2;
+    }
+    heap_[size_t(i)] = node;
+}
+
+void NavSearch::trickleDown(int i, int node) {
+    const int size = heapSize_;
+    int child = i * 2 + 1;
+    while (child < size) {
+        if (child + 1 < size &&
+            nodes_[size_t(heap_[size_t(child)])].total > nodes_[size_t(heap_[size_t(child + 1)])].total)
+            ++child;
+        heap_[size_t(i)] = heap_[size_t(child)];
+        i = child;
+        child = i * 2 + 1;
+    }
+    bubbleUp(i, node);
+}
+
+void NavSearch::push(int node) {
+    ++heapSize_;
+    bubbleUp(heapSize_ - 1, node);
+}
+
+int NavSearch::pop() {
+    const int top = heap_[0];
+    --heapSize_;
+    trickleDown(0, heap_[size_t(heapSize_)]);
+    return top;
+}
+
+NavSearch::Result NavSearch::findPath(dtPolyRef startRef, dtPolyRef goalRef, const float* startPos,
+                                      const float* goalPos, const dtQueryFilter& filter, dtPolyRef* path,
+                                      int maxPath) {
+    Result r;
+    const int start = mesh_ ? indexOf(startRef) : -1;
+    const int goal = mesh_ ? indexOf(goalRef) : -1;
+    if (start < 0 || goal < 0 || maxPath <= 0 || !dtVisfinite(startPos) || !dtVisfinite(goalPos)) return r;
+    r.ok = true;
+    if (start == goal) {
+        path[0] = startRef;
+        r.count = 1;
+        return r;
+    }
+    if (++stamp_ == 0) { // wrapped: forget every old stamp
+        for (Node& n : nodes_) n.stamp = 0;
+        stamp_ = 1;
+    }
+    heapSize_ = 0;
+
+    auto touch = [&](int index) -> Node& {
+        Node& n = nodes_[size_t(index)];
+        if (n.stamp != stamp_) {
+            n.stamp = stamp_;
+            n.flags = 0;
+            n.parent = 0;
+            n.cost = n.total = 0;
+        }
+        return n;
+    };
+    const int startNode = start * kStates;
+    Node& s = touch(startNode);
+    dtVcopy(s.pos, startPos);
+    s.cost = 0;
+    s.total = dtVdist(startPos, goalPos) * kHeuristicScale;
+    s.flags = kOpen;
+    push(startNode);
+    int lastBest = startNode;
+    float lastBestCost = s.total;
+
+    while (heapSize_ > 0) {
+        const int bestNode = pop();
+        Node& best = nodes_[size_t(bestNode)];
+        best.flags = static_cast<unsigned char>((best.flags & ~kOpen) | kClosed);
+        const int bestPoly = bestNode / kStates;
+        if (bestPoly == goal) {
+            lastBest = bestNode;
+            break;
+        }
+        const dtPolyRef parentRef = best.parent ? polys_[size_t((best.parent - 1) / kStates)].ref : 0;
+        const Poly& from = polys_[size_t(bestPoly)];
+        const float areaCost = filter.getAreaCost(from.poly->getArea());
+        for (int k = from.firstLink; k < from.firstLink + from.linkCount; ++k) {
+            const Link& link = links_[size_t(k)];
+            const Poly& to = polys_[size_t(link.to)];
+            if (to.ref == parentRef) continue;
+            const unsigned short flags = to.poly->flags;
+            if (!(flags & filter.getIncludeFlags()) || (flags & filter.getExcludeFlags())) continue;
+            const int nIndex = link.to * kStates + link.state;
+            Node& n = touch(nIndex);
+            if (n.flags == 0) dtVcopy(n.pos, link.mid);
+            float cost, heuristic;
+            if (link.to == goal) {
+                const float curCost = dtVdist(best.pos, n.pos) * areaCost;
+                const float endCost = dtVdist(n.pos, goalPos) * filter.getAreaCost(to.poly->getArea());
+                cost = best.cost + curCost + endCost;
+                heuristic = 0;
+            } else {
+                cost = best.cost + dtVdist(best.pos, n.pos) * areaCost;
+                heuristic = dtVdist(n.pos, goalPos) * kHeuristicScale;
+            }
+            const float total = cost + heuristic;
+            if ((n.flags & kOpen) && total >= n.total) continue;
+            if ((n.flags & kClosed) && total >= n.total) continue;
+            n.parent = bestNode + 1;
+            n.flags = static_cast<unsigned char>(n.flags & ~kClosed);
+            n.cost = cost;
+            n.total = total;
+            if (n.flags & kOpen) {
+                for (int i = 0; i < heapSize_; ++i)
+                    if (heap_[size_t(i)] == nIndex) {
+                        bubbleUp(i, nIndex);
+                        break;
+                    }
+            } else {
+                n.flags |= kOpen;
+                push(nIndex);
+            }
+            if (heuristic < lastBestCost) {
+                lastBestCost = heuristic;
+                lastBest = nIndex;
+            }
+        }
+    }
+
+    // The corridor back from the best node; a corridor too long keeps its first polygons.
+    int length = 0;
+    for (int n = lastBest + 1; n; n = nodes_[size_t(n - 1)].parent) ++length;
+    int node = lastBest + 1;
+    int write = length;
+    for (; write > maxPath; --write) node = nodes_[size_t(node - 1)].parent;
+    for (int i = write - 1; i >= 0; --i) {
+        path[i] = polys_[size_t((node - 1) / kStates)].ref;
+        node = nodes_[size_t(node - 1)].parent;
+    }
+    r.count = write;
+    r.partial = lastBest / kStates != goal;
+    return r;
+}
+
+} // namespace nh

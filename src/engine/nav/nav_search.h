@@ -1,0 +1,69 @@
+#pragma once
+// Engine-internal: the shortest-corridor search over a finished mesh. It is Detour's own A*
+// step for step (edge midpoints as node positions, the same costs, heuristic and heap order,
+// a node per polygon and tile side crossed), so it finds the very corridor Detour finds; it
+// only keeps the graph in flat arrays, which spares the look-ups by reference, the node hash
+// and the portal searches that were most of a query's time. Polygon flags are read as they
+// are, so a doorway shut after the build is kept out of at once.
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace nh {
+
+class NavSearch {
+public:
+    // Reads the polygons and links of every tile; call again if tiles are added or removed.
+    void build(const dtNavMesh& mesh);
+    // False for a mesh this search cannot walk (off-mesh connections): Detour must search it.
+    bool usable() const { return usable_; }
+
+    struct Result {
+        int count = 0;
+        bool partial = false; // the goal was not reached: the corridor ends nearest to it
+        bool ok = false;      // false when a reference is not on this mesh
+    };
+    // The corridor from startRef to goalRef, at most maxPath polygons from the start.
+    Result findPath(dtPolyRef startRef, dtPolyRef goalRef, const float* startPos, const float* goalPos,
+                    const dtQueryFilter& filter, dtPolyRef* path, int maxPath);
+
+private:
+    struct Link {
+        int to;              // polygon index
+        unsigned char state; // tile side crossed, as Detour keys its nodes
+        float mid[3];        // the portal's midpoint, as Detour places the node when it first meets it
+    };
+    struct Poly {
+        dtPolyRef ref;
+        const dtPoly* poly; // flags and area, live
+        int firstLink, linkCount;
+    };
+    struct Node {
+        float pos[3];
+        float cost, total;
+        int parent; // node index + 1, 0 for none
+        unsigned char flags;
+        uint32_t stamp; // the search that last touched it; older ones count as unvisited
+    };
+
+    int indexOf(dtPolyRef ref) const;
+    void push(int node);
+    int pop();
+    void bubbleUp(int i, int node);
+    void trickleDown(int i, int node);
+
+    const dtNavMesh* mesh_ = nullptr;
+    bool usable_ = false;
+    std::vector<int> tileBase_; // first polygon index of each tile slot, -1 for an empty slot
+    std::vector<int> tilePolys_;
+    std::vector<Poly> polys_;
+    std::vector<Link> links_;
+    std::vector<Node> nodes_; // polygon index * 4 + state
+    std::vector<int> heap_;
+    int heapSize_ = 0;
+    uint32_t stamp_ = 0;
+};
+
+} // namespace nh
