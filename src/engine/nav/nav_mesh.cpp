@@ -78,17 +78,39 @@ dtPolyRef NavMesh::Impl::nearestPoly(const Vec3& p, const Vec3& extents, Vec3* o
     dtPolyRef ref = 0;
     Vec3 nearest = p;
     // Nearly every query point stands on the mesh. A polygon the point is over, within a climb of
-    // it, is at distance nil and so the box search's answer too; every such polygon touches a thin
-    // column through the point, and Detour keeps the first of equals in the same order either way.
-    // The column meets one or two polygons where the whole box meets a dozen.
-    constexpr float kColumn = 0.01f;
+    // it, is at distance nil and so the box search's answer. With the box at least a climb high,
+    // every such polygon is among those whose ground plan holds the point: when exactly one of
+    // them is, it is the answer.
+    const float climb = settings.agentMaxClimb;
     bool found = false;
-    if (extents.x > kColumn && extents.z > kColumn) {
+    if (search.usable() && extents.y >= climb) {
+        int over = 0;
+        search.forPolysAt(p.x, p.z, filter, [&](dtPolyRef candidate) {
+            float h = 0;
+            if (over > 1 || dtStatusFailed(query->getPolyHeight(candidate, ptr(p), &h)) ||
+                std::abs(p.y - h) > climb)
+                return;
+            if (++over == 1) {
+                ref = candidate;
+                nearest = Vec3(p.x, h, p.z);
+            }
+        });
+        found = over == 1;
+        if (!found) {
+            ref = 0;
+            nearest = p;
+        }
+    }
+    // Where floors lie within a climb of each other Detour keeps the first of equals, in an order
+    // of its own; every polygon at distance nil touches a thin column through the point, so the
+    // column finds the same one among far fewer.
+    constexpr float kColumn = 0.01f;
+    if (!found && extents.x > kColumn && extents.z > kColumn) {
         const Vec3 column(kColumn, extents.y, kColumn);
         bool over = false;
         found = dtStatusSucceed(
                     query->findNearestPoly(ptr(p), ptr(column), &filter, &ref, ptr(nearest), &over)) &&
-                ref && over && std::abs(nearest.y - p.y) <= settings.agentMaxClimb;
+                ref && over && std::abs(nearest.y - p.y) <= climb;
         if (!found) {
             ref = 0;
             nearest = p;

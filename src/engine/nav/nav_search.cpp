@@ -3,6 +3,10 @@
 #include <DetourCommon.h>
 #include <DetourNode.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
 namespace nh {
 
 namespace {
@@ -76,9 +80,70 @@ void NavSearch::build(const dtNavMesh& mesh) {
         }
         from.linkCount = int(links_.size()) - from.firstLink;
     }
+    buildGrid();
     nodes_.assign(polys_.size() * kStates, Node{});
     heap_.assign(nodes_.size() + 1, 0);
     stamp_ = 0;
+}
+
+void NavSearch::buildGrid() {
+    bounds_.clear();
+    // A hair of slack so a point on a polygon's edge is never missed.
+    const float slack = 1e-3f;
+    Bounds all{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+    for (const Poly& p : polys_) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        mesh_->getTileAndPolyByRefUnsafe(p.ref, &tile, &poly);
+        Bounds b{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+        for (int k = 0; k < poly->vertCount; ++k) {
+            const float* v = &tile->verts[poly->verts[k] * 3];
+            b = {std::min(b.minX, v[0] - slack), std::min(b.minZ, v[2] - slack),
+                 std::max(b.maxX, v[0] + slack), std::max(b.maxZ, v[2] + slack)};
+        }
+        if (poly->vertCount == 0) b = {0, 0, -1, -1}; // matches nothing
+        bounds_.push_back(b);
+        if (b.minX <= b.maxX)
+            all = {std::min(all.minX, b.minX), std::min(all.minZ, b.minZ), std::max(all.maxX, b.maxX),
+                   std::max(all.maxZ, b.maxZ)};
+    }
+    cellStart_.assign(1, 0);
+    cellPolys_.clear();
+    gridW_ = gridH_ = 0;
+    if (!(all.minX <= all.maxX) || !std::isfinite(all.maxX - all.minX) || !std::isfinite(all.maxZ - all.minZ))
+        return;
+    // About four cells per polygon, at most 256 a side.
+    const float width = all.maxX - all.minX, depth = all.maxZ - all.minZ;
+    const float area = std::max(width * depth, 1e-6f);
+    gridCell_ = std::max(std::sqrt(area / float(4 * polys_.size() + 1)), std::max(width, depth) / 256);
+    gridCell_ = std::max(gridCell_, 1e-3f);
+    gridX_ = all.minX;
+    gridZ_ = all.minZ;
+    gridW_ = std::min(int(width / gridCell_) + 1, 257);
+    gridH_ = std::min(int(depth / gridCell_) + 1, 257);
+    auto cellOf = [&](float v, float origin, int count) {
+        return std::clamp(int((v - origin) / gridCell_), 0, count - 1);
+    };
+    std::vector<int> counts(size_t(gridW_) * size_t(gridH_) + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < bounds_.size(); ++i) {
+            const Bounds& b = bounds_[i];
+            if (b.minX > b.maxX) continue;
+            for (int z = cellOf(b.minZ, gridZ_, gridH_); z <= cellOf(b.maxZ, gridZ_, gridH_); ++z)
+                for (int x = cellOf(b.minX, gridX_, gridW_); x <= cellOf(b.maxX, gridX_, gridW_); ++x) {
+                    const size_t cell = size_t(z) * size_t(gridW_) + size_t(x);
+                    if (pass == 0)
+                        ++counts[cell + 1];
+                    else
+                        cellPolys_[size_t(counts[cell]++)] = int(i);
+                }
+        }
+        if (pass == 0) {
+            for (size_t c = 1; c < counts.size(); ++c) counts[c] += counts[c - 1];
+            cellStart_ = counts;
+            cellPolys_.assign(size_t(counts.back()), 0);
+        }
+    }
 }
 
 int NavSearch::indexOf(dtPolyRef ref) const {

@@ -25,6 +25,9 @@ public:
         bool partial = false; // the goal was not reached: the corridor ends nearest to it
         bool ok = false;      // false when a reference is not on this mesh
     };
+    // Calls f(ref) for every walkable polygon whose ground-plan bounds hold (x, z).
+    template <class F> void forPolysAt(float x, float z, const dtQueryFilter& filter, F f) const;
+
     // The corridor from startRef to goalRef, at most maxPath polygons from the start.
     Result findPath(dtPolyRef startRef, dtPolyRef goalRef, const float* startPos, const float* goalPos,
                     const dtQueryFilter& filter, dtPolyRef* path, int maxPath);
@@ -40,6 +43,9 @@ private:
         const dtPoly* poly; // flags and area, live
         int firstLink, linkCount;
     };
+    struct Bounds {
+        float minX, minZ, maxX, maxZ;
+    };
     struct Node {
         float pos[3];
         float cost, total;
@@ -49,6 +55,7 @@ private:
     };
 
     int indexOf(dtPolyRef ref) const;
+    void buildGrid();
     void push(int node);
     int pop();
     void bubbleUp(int i, int node);
@@ -60,10 +67,29 @@ private:
     std::vector<int> tilePolys_;
     std::vector<Poly> polys_;
     std::vector<Link> links_;
+    // A ground-plan grid over the polygons' bounds, each cell listing the polygons touching it.
+    std::vector<Bounds> bounds_;
+    float gridX_ = 0, gridZ_ = 0, gridCell_ = 1;
+    int gridW_ = 0, gridH_ = 0;
+    std::vector<int> cellStart_, cellPolys_;
     std::vector<Node> nodes_; // polygon index * 4 + state
     std::vector<int> heap_;
     int heapSize_ = 0;
     uint32_t stamp_ = 0;
 };
+
+template <class F> void NavSearch::forPolysAt(float x, float z, const dtQueryFilter& filter, F f) const {
+    const float gx = (x - gridX_) / gridCell_, gz = (z - gridZ_) / gridCell_;
+    if (!(gx >= 0 && gz >= 0 && gx < float(gridW_) && gz < float(gridH_))) return;
+    const int cell = int(gz) * gridW_ + int(gx);
+    for (int k = cellStart_[size_t(cell)]; k < cellStart_[size_t(cell) + 1]; ++k) {
+        const int i = cellPolys_[size_t(k)];
+        const Bounds& b = bounds_[size_t(i)];
+        if (x < b.minX || x > b.maxX || z < b.minZ || z > b.maxZ) continue;
+        const unsigned short flags = polys_[size_t(i)].poly->flags;
+        if (!(flags & filter.getIncludeFlags()) || (flags & filter.getExcludeFlags())) continue;
+        f(polys_[size_t(i)].ref);
+    }
+}
 
 } // namespace nh
