@@ -267,9 +267,13 @@ NavPath NavMesh::findPath(const Vec3& from, const Vec3& to, const Vec3& extents)
 
     float corners[kMaxCorners * 3];
     int cornerCount = 0;
-    if (dtStatusFailed(m.query->findStraightPath(ptr(start), ptr(end), polys, polyCount, corners, nullptr,
-                                                 nullptr, &cornerCount, kMaxCorners)))
+    if (m.search.usable()) {
+        cornerCount = m.search.straightPath(ptr(start), ptr(end), polys, polyCount, corners, kMaxCorners);
+        if (cornerCount == 0) return out;
+    } else if (dtStatusFailed(m.query->findStraightPath(ptr(start), ptr(end), polys, polyCount, corners,
+                                                        nullptr, nullptr, &cornerCount, kMaxCorners))) {
         return out;
+    }
     out.corners.reserve(size_t(cornerCount));
     for (int i = 0; i < cornerCount; ++i)
         out.corners.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);

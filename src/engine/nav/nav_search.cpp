@@ -16,12 +16,12 @@ constexpr int kStates = DT_MAX_STATES_PER_NODE;
 // Detour's own heuristic scale: a touch under the distance keeps the search admissible.
 constexpr float kHeuristicScale = 0.999f;
 
-// Where Detour puts a node first met through this link: the middle of the shared edge, narrowed
-// to the link's part of it at a tile border.
-void portalMidpoint(const dtMeshTile& tile, const dtPoly& poly, const dtLink& link, float* mid) {
+// The shared edge of a link, narrowed to the link's part of it at a tile border; a node first
+// met through the link sits in its middle.
+void portal(const dtMeshTile& tile, const dtPoly& poly, const dtLink& link, float* left, float* right,
+            float* mid) {
     const float* v0 = &tile.verts[poly.verts[link.edge] * 3];
     const float* v1 = &tile.verts[poly.verts[(link.edge + 1) % int(poly.vertCount)] * 3];
-    float left[3], right[3];
     dtVcopy(left, v0);
     dtVcopy(right, v1);
     if (link.side != 0xff && (link.bmin != 0 || link.bmax != 255)) {
@@ -64,18 +64,21 @@ void NavSearch::build(const dtNavMesh& mesh) {
             const dtLink& link = tile->links[i];
             const int to = link.ref ? indexOf(link.ref) : -1;
             if (to < 0) continue; // Detour skips a link to nothing as well
-            Link out{to,
-                     link.side != 0xff ? static_cast<unsigned char>(link.side >> 1)
-                                       : static_cast<unsigned char>(0),
-                     {}};
-            // A node's place comes from the first link of a polygon to that neighbour.
-            bool seen = false;
-            for (int k = from.firstLink; k < int(links_.size()) && !seen; ++k)
-                if (links_[size_t(k)].to == to) {
-                    dtVcopy(out.mid, links_[size_t(k)].mid);
-                    seen = true;
-                }
-            if (!seen) portalMidpoint(*tile, *poly, link, out.mid);
+            Link out{};
+            out.to = to;
+            out.state = link.side != 0xff ? static_cast<unsigned char>(link.side >> 1) : 0;
+            // Detour takes a portal, and so a node's place, from the first link of a polygon to
+            // that neighbour.
+            const Link* first = nullptr;
+            for (int k = from.firstLink; k < int(links_.size()) && !first; ++k)
+                if (links_[size_t(k)].to == to) first = &links_[size_t(k)];
+            if (first) {
+                dtVcopy(out.mid, first->mid);
+                dtVcopy(out.left, first->left);
+                dtVcopy(out.right, first->right);
+            } else {
+                portal(*tile, *poly, link, out.left, out.right, out.mid);
+            }
             links_.push_back(out);
         }
         from.linkCount = int(links_.size()) - from.firstLink;
@@ -299,6 +302,125 @@ NavSearch::Result NavSearch::findPath(dtPolyRef startRef, dtPolyRef goalRef, con
     r.count = write;
     r.partial = lastBest / kStates != goal;
     return r;
+}
+
+const NavSearch::Link* NavSearch::linkBetween(int from, int to) const {
+    const Poly& p = polys_[size_t(from)];
+    for (int k = p.firstLink; k < p.firstLink + p.linkCount; ++k)
+        if (links_[size_t(k)].to == to) return &links_[size_t(k)];
+    return nullptr;
+}
+
+bool NavSearch::closestOnBoundary(int index, const float* pos, float* closest) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh_->getTileAndPolyByRefUnsafe(polys_[size_t(index)].ref, &tile, &poly);
+    const int nv = poly->vertCount;
+    if (nv < 1) return false;
+    float verts[DT_VERTS_PER_POLYGON * 3], edged[DT_VERTS_PER_POLYGON], edget[DT_VERTS_PER_POLYGON];
+    for (int i = 0; i < nv; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    if (dtDistancePtPolyEdgesSqr(pos, verts, nv, edged, edget)) {
+        dtVcopy(closest, pos);
+        return true;
+    }
+    int nearest = 0;
+    for (int i = 1; i < nv; ++i)
+        if (edged[i] < edged[nearest]) nearest = i;
+    dtVlerp(closest, &verts[nearest * 3], &verts[((nearest + 1) % nv) * 3], edget[nearest]);
+    return true;
+}
+
+// Detour's funnel over the portals kept with the links. A corner is appended unless it is within
+// Detour's tolerance of the last one; the end corner, or a full buffer, stops the walk.
+int NavSearch::straightPath(const float* startPos, const float* endPos, const dtPolyRef* path, int pathSize,
+                            float* corners, int maxCorners) const {
+    if (!mesh_ || pathSize <= 0 || maxCorners <= 0 || !dtVisfinite(startPos) || !dtVisfinite(endPos))
+        return 0;
+    std::vector<int>& index = corridor_;
+    index.resize(size_t(pathSize));
+    for (int i = 0; i < pathSize; ++i) {
+        index[size_t(i)] = indexOf(path[i]);
+        if (index[size_t(i)] < 0) return 0;
+    }
+    int count = 0;
+    bool stop = false;
+    // Appends, or replaces a corner at the same place; false once the walk must stop.
+    auto append = [&](const float* pos, bool end) {
+        if (count > 0 && dtVequal(&corners[(count - 1) * 3], pos)) return true;
+        dtVcopy(&corners[count * 3], pos);
+        ++count;
+        stop = count >= maxCorners || end;
+        return !stop;
+    };
+    float start[3], end[3];
+    closestOnBoundary(index[0], startPos, start);
+    closestOnBoundary(index[size_t(pathSize - 1)], endPos, end);
+    if (!append(start, false)) return count;
+    if (pathSize > 1) {
+        float apex[3], portalLeft[3], portalRight[3];
+        dtVcopy(apex, start);
+        dtVcopy(portalLeft, apex);
+        dtVcopy(portalRight, apex);
+        int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+        bool leftIsEnd = false, rightIsEnd = false;
+        // Every restart adds a corner, so the walk ends; the cap only guards that reasoning.
+        long steps = 0;
+        const long maxSteps = long(pathSize) * long(maxCorners + 1);
+        for (int i = 0; i < pathSize && ++steps <= maxSteps; ++i) {
+            float left[3], right[3];
+            if (i + 1 < pathSize) {
+                const Link* link = linkBetween(index[size_t(i)], index[size_t(i + 1)]);
+                if (!link) {
+                    // A break in the corridor: it ends on this polygon.
+                    closestOnBoundary(index[size_t(i)], endPos, end);
+                    append(end, false);
+                    return count;
+                }
+                dtVcopy(left, link->left);
+                dtVcopy(right, link->right);
+                // Starting right at the first portal, go on to the next.
+                float t;
+                if (i == 0 && dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f)) continue;
+            } else {
+                dtVcopy(left, end);
+                dtVcopy(right, end);
+            }
+            if (dtTriArea2D(apex, portalRight, right) <= 0.0f) {
+                if (dtVequal(apex, portalRight) || dtTriArea2D(apex, portalLeft, right) > 0.0f) {
+                    dtVcopy(portalRight, right);
+                    rightIsEnd = i + 1 >= pathSize;
+                    rightIndex = i;
+                } else {
+                    dtVcopy(apex, portalLeft);
+                    apexIndex = leftIndex;
+                    if (!append(apex, leftIsEnd)) return count;
+                    dtVcopy(portalLeft, apex);
+                    dtVcopy(portalRight, apex);
+                    leftIndex = rightIndex = apexIndex;
+                    i = apexIndex;
+                    continue;
+                }
+            }
+            if (dtTriArea2D(apex, portalLeft, left) >= 0.0f) {
+                if (dtVequal(apex, portalLeft) || dtTriArea2D(apex, portalRight, left) < 0.0f) {
+                    dtVcopy(portalLeft, left);
+                    leftIsEnd = i + 1 >= pathSize;
+                    leftIndex = i;
+                } else {
+                    dtVcopy(apex, portalRight);
+                    apexIndex = rightIndex;
+                    if (!append(apex, rightIsEnd)) return count;
+                    dtVcopy(portalLeft, apex);
+                    dtVcopy(portalRight, apex);
+                    leftIndex = rightIndex = apexIndex;
+                    i = apexIndex;
+                    continue;
+                }
+            }
+        }
+    }
+    append(end, true);
+    return count;
 }
 
 } // namespace nh

@@ -32,11 +32,19 @@ public:
     Result findPath(dtPolyRef startRef, dtPolyRef goalRef, const float* startPos, const float* goalPos,
                     const dtQueryFilter& filter, dtPolyRef* path, int maxPath);
 
+    // The corners of the shortest way through a corridor this search found, as Detour's string
+    // pulling gives them: start and end are pulled onto the first and last polygons' edges if
+    // outside them, and corners closer than Detour's own tolerance merge. Returns the number of
+    // corners written (at most maxCorners), 0 for a corridor of polygons not on this mesh.
+    int straightPath(const float* startPos, const float* endPos, const dtPolyRef* path, int pathSize,
+                     float* corners, int maxCorners) const;
+
 private:
     struct Link {
-        int to;              // polygon index
-        unsigned char state; // tile side crossed, as Detour keys its nodes
-        float mid[3];        // the portal's midpoint, as Detour places the node when it first meets it
+        int to;                  // polygon index
+        unsigned char state;     // tile side crossed, as Detour keys its nodes
+        float mid[3];            // the portal's midpoint, as Detour places the node when it first meets it
+        float left[3], right[3]; // the portal, seen from this polygon
     };
     struct Poly {
         dtPolyRef ref;
@@ -55,6 +63,8 @@ private:
     };
 
     int indexOf(dtPolyRef ref) const;
+    const Link* linkBetween(int from, int to) const;
+    bool closestOnBoundary(int poly, const float* pos, float* closest) const;
     void buildGrid();
     void push(int node);
     int pop();
@@ -75,6 +85,7 @@ private:
     std::vector<Node> nodes_; // polygon index * 4 + state
     std::vector<int> heap_;
     int heapSize_ = 0;
+    mutable std::vector<int> corridor_; // polygon indices of the corridor being pulled
     uint32_t stamp_ = 0;
 };
 

@@ -115,14 +115,17 @@ struct Lcg {
     }
 };
 
-// Corridors between random points of the box lo..hi (snapped to the mesh), the mesh's search
-// against Detour's; returns how many pairs were compared.
-int expectSameCorridors(const NavMesh& mesh, Vec3 lo, Vec3 hi, int pairs, uint64_t seed,
-                        const std::string& what) {
+// Corridors and their corners between random points of the box lo..hi (snapped to the mesh),
+// the mesh's search against Detour's.
+struct Compared {
+    int pairs = 0, partial = 0;
+};
+Compared expectSameCorridors(const NavMesh& mesh, Vec3 lo, Vec3 hi, int pairs, uint64_t seed,
+                             const std::string& what) {
     NavMesh::Impl& m = NavMeshAccess::of(mesh);
     EXPECT_TRUE(m.search.usable()) << what;
     Lcg random{seed};
-    int compared = 0, partial = 0;
+    Compared c;
     for (int i = 0; i < pairs; ++i) {
         Vec3 a = lo + (hi - lo) * Vec3(random.next(), random.next(), random.next());
         Vec3 b = lo + (hi - lo) * Vec3(random.next(), random.next(), random.next());
@@ -141,10 +144,28 @@ int expectSameCorridors(const NavMesh& mesh, Vec3 lo, Vec3 hi, int pairs, uint64
         EXPECT_EQ(std::vector<dtPolyRef>(got, got + r.count), std::vector<dtPolyRef>(want, want + wantCount))
             << what << ", pair " << i << " from " << a.x << "," << a.y << "," << a.z << " to " << b.x << ","
             << b.y << "," << b.z;
-        ++compared;
-        partial += r.partial;
+        // The corners through it, pulled as Detour pulls them.
+        float wantCorners[64 * 3], gotCorners[64 * 3];
+        int wantCornerCount = 0;
+        EXPECT_TRUE(dtStatusSucceed(m.query->findStraightPath(
+            ptr(start), ptr(goal), want, wantCount, wantCorners, nullptr, nullptr, &wantCornerCount, 64)));
+        const int gotCornerCount = m.search.straightPath(ptr(start), ptr(goal), got, r.count, gotCorners, 64);
+        EXPECT_EQ(std::vector<float>(gotCorners, gotCorners + gotCornerCount * 3),
+                  std::vector<float>(wantCorners, wantCorners + wantCornerCount * 3))
+            << what << ", pair " << i;
+        // A short buffer keeps the first corners.
+        if (wantCornerCount > 2) {
+            int shortCount = 0;
+            m.query->findStraightPath(ptr(start), ptr(goal), want, wantCount, wantCorners, nullptr, nullptr,
+                                      &shortCount, 2);
+            EXPECT_EQ(m.search.straightPath(ptr(start), ptr(goal), got, r.count, gotCorners, 2), shortCount);
+            EXPECT_EQ(std::vector<float>(gotCorners, gotCorners + 6),
+                      std::vector<float>(wantCorners, wantCorners + 6));
+        }
+        ++c.pairs;
+        c.partial += r.partial;
     }
-    return compared;
+    return c;
 }
 
 TEST(NavSearch, FindsTheCorridorsDetourFinds) {
@@ -163,18 +184,21 @@ TEST(NavSearch, FindsTheCorridorsDetourFinds) {
     ASSERT_GT(tiledHouse->tiles().size(), 4u);
     ASSERT_GT(tiledFloor->tiles().size(), 4u);
     const Vec3 houseLo(-0.5f, 0, -0.5f), houseHi(16.5f, 3.2f, 8.5f);
-    EXPECT_GT(expectSameCorridors(*house, houseLo, houseHi, 400, 11, "house"), 100);
-    EXPECT_GT(expectSameCorridors(*tiledHouse, houseLo, houseHi, 400, 12, "tiled house"), 100);
-    EXPECT_GT(expectSameCorridors(*floor, {-20, 0, -20}, {20, 0, 20}, 400, 13, "obstacle floor"), 200);
-    EXPECT_GT(expectSameCorridors(*tiledFloor, {-20, 0, -20}, {20, 0, 20}, 400, 14, "tiled floor"), 200);
+    EXPECT_GT(expectSameCorridors(*house, houseLo, houseHi, 400, 11, "house").pairs, 100);
+    EXPECT_GT(expectSameCorridors(*tiledHouse, houseLo, houseHi, 400, 12, "tiled house").pairs, 100);
+    EXPECT_GT(expectSameCorridors(*floor, {-20, 0, -20}, {20, 0, 20}, 400, 13, "obstacle floor").pairs, 200);
+    EXPECT_GT(expectSameCorridors(*tiledFloor, {-20, 0, -20}, {20, 0, 20}, 400, 14, "tiled floor").pairs,
+              200);
     // The door shut after the search was built: room B is cut off from A, so paths across end
     // partial at the door, and open again they go through.
     ASSERT_GT(door->setDoorwayShut({7.6f, 0, 3}, {8.4f, 2.4f, 5}, true), 0);
-    EXPECT_GT(expectSameCorridors(*door, {0, 0, 0}, {16, 0.2f, 8}, 300, 15, "shut door"), 100);
+    const Compared shut = expectSameCorridors(*door, {0, 0, 0}, {16, 0.2f, 8}, 300, 15, "shut door");
+    EXPECT_GT(shut.pairs, 100);
+    EXPECT_GT(shut.partial, 20) << "half the pairs are on the two sides of the door";
     const NavPath across = door->findPath(House::roomA, House::roomB);
     EXPECT_EQ(across.status, NavPathStatus::Partial);
     ASSERT_GT(door->setDoorwayShut({7.6f, 0, 3}, {8.4f, 2.4f, 5}, false), 0);
-    EXPECT_GT(expectSameCorridors(*door, {0, 0, 0}, {16, 0.2f, 8}, 300, 16, "opened door"), 100);
+    EXPECT_GT(expectSameCorridors(*door, {0, 0, 0}, {16, 0.2f, 8}, 300, 16, "opened door").pairs, 100);
     EXPECT_EQ(door->findPath(House::roomA, House::roomB).status, NavPathStatus::Complete);
 }
 
