@@ -353,8 +353,9 @@ int NavSearch::straightPath(const float* startPos, const float* endPos, const dt
         return !stop;
     };
     float start[3], end[3];
-    closestOnBoundary(index[0], startPos, start);
-    closestOnBoundary(index[size_t(pathSize - 1)], endPos, end);
+    if (!closestOnBoundary(index[0], startPos, start) ||
+        !closestOnBoundary(index[size_t(pathSize - 1)], endPos, end))
+        return 0;
     if (!append(start, false)) return count;
     if (pathSize > 1) {
         float apex[3], portalLeft[3], portalRight[3];
@@ -372,8 +373,7 @@ int NavSearch::straightPath(const float* startPos, const float* endPos, const dt
                 const Link* link = linkBetween(index[size_t(i)], index[size_t(i + 1)]);
                 if (!link) {
                     // A break in the corridor: it ends on this polygon.
-                    closestOnBoundary(index[size_t(i)], endPos, end);
-                    append(end, false);
+                    if (closestOnBoundary(index[size_t(i)], endPos, end)) append(end, false);
                     return count;
                 }
                 dtVcopy(left, link->left);
