@@ -241,7 +241,8 @@ def toilet():
             box_collider((0.08, 0.08, 0.08)),
             {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 1, "minDistance": 1.5,
                                                "maxDistance": 12}},
-            {"type": "Interact", "fields": {"type": "Button"}},
+            # The press plays the flush itself; without it the source is asked for nothing.
+            {"type": "Interact", "fields": {"type": "Button", "openSound": "flush"}},
             {"type": "EventBinding", "fields": {"onPushButton": [
                 {"target": "/Canvas/ToiletCounter", "component": "ToiletCounter", "method": "ResetCounter"},
                 {"target": "/Player", "component": "PlayerControl", "method": "ShowPooPoo"},

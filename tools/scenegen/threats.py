@@ -1,9 +1,13 @@
 """The two other threats: the hunter who walks the basement's storage rooms and kills whoever
 he catches inside his zone, the laser alarm across the upper corridor, and the clown with the
 scene controller that places it on its cues.
+
+The hunter and the clown are hand-written templates (scenes/templates/Hunter.json, Clown.json)
+placed here with this house's waypoints and ladder. The clown's figure is still built here for
+the front scenes (tools/make_front_scenes.py).
 """
 
-from scenegen.common import renderer, vec
+from scenegen.common import override, place, renderer, vec
 from scenegen.enemies import part, HIP, HIP_SPACING, TORSO, SHOULDER_DROP, SHOULDER_SPACING, ARM, HEAD
 from scenegen.markers import marker, ZONES
 
@@ -11,6 +15,7 @@ WAYPOINTS = [f"enemyWaypoint{i}" for i in range(1, 7)]
 IGNORE_RAYCAST = 2  # triggers never stop the player's aim
 
 
+# The front scenes' clown; the game scene's figures are in their templates.
 def humanoid(skin, clothes, head_extra=(), torso_size=(0.4, TORSO, 0.24)):
     shoulder = TORSO - SHOULDER_DROP
     head = part("Head", (0, TORSO, 0), boxes=[("HeadBox", (0, HEAD / 2, 0), (HEAD, HEAD, HEAD), skin)]
@@ -26,32 +31,9 @@ def humanoid(skin, clothes, head_extra=(), torso_size=(0.4, TORSO, 0.24)):
 
 
 def hunter():
-    start = marker(WAYPOINTS[0])
-    eyes = [("EyeLeft", (-0.05, 0.03, 0.121), (0.04, 0.02, 0.01), "ExclamaRed"),
-            ("EyeRight", (0.05, 0.03, 0.121), (0.04, 0.02, 0.01), "ExclamaRed")]
-    return {
-        "name": "Hunter",
-        "position": vec(*start),
-        "components": [
-            {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 1, "minDistance": 2,
-                                               "maxDistance": 25, "volume": 1}},
-            {"type": "NavMeshAgent", "fields": {"speed": 1, "acceleration": 12, "angularSpeed": 300,
-                                                "radius": 0.35, "height": 1.9}},
-            {"type": "Enemy", "fields": {
-                "points": [f"/Markers/{w}" for w in WAYPOINTS], "playerT": "/Player",
-                "screamSound": "enemyScream"}},
-        ],
-        "children": [
-            {"name": "Model", "scale": vec(1.08, 1.08, 1.08),
-             "components": [{"type": "Animator", "fields": {"defaultState": "walk", "states": [
-                 {"name": "walk", "clip": "HunterWalk"},
-                 {"name": "run", "clip": "HunterRun"},
-                 {"name": "scream", "clip": "HunterScream", "loop": False},
-                 {"name": "attack", "clip": "HunterAttack", "loop": False},
-             ]}}],
-             "children": [humanoid("HunterSkin", "HunterSuit", eyes)]},
-        ],
-    }
+    """The hunter (scenes/templates/Hunter.json) at the first of his waypoints, walking them all."""
+    return place("Hunter", position=vec(*marker(WAYPOINTS[0])), overrides=[
+        override(fields={"Enemy": {"points": [f"/Markers/{w}" for w in WAYPOINTS]}})])
 
 
 def trigger(name, zone, components, children=()):
@@ -81,37 +63,27 @@ CLOWN_CLIPS = ["Idle", "IdleLadder", "Chase", "Climb", "Hit", "HitLadder"]
 def clown_figure():
     """Hunched, in a baggy suit, a white face with a red nose and tufts of orange hair."""
     face = [
-        ("Nose", (0, -0.01, 0.135), (0.07, 0.07, 0.07), "ClownNose"),
+        ("Nose", (0, 0.0, 0.135), (0.065, 0.06, 0.06), "ClownNose"),
         ("HairLeft", (-0.15, 0.06, -0.02), (0.08, 0.12, 0.18), "ClownHair"),
         ("HairRight", (0.15, 0.06, -0.02), (0.08, 0.12, 0.18), "ClownHair"),
-        ("EyeLeft", (-0.055, 0.04, 0.121), (0.035, 0.05, 0.01), "GirlLongHair"),
-        ("EyeRight", (0.055, 0.04, 0.121), (0.035, 0.05, 0.01), "GirlLongHair"),
-        ("Grin", (0, -0.07, 0.121), (0.14, 0.025, 0.01), "ClownNose"),
+        # Deep black sockets with a pinpoint of red in each: it watches you from the dark.
+        ("EyeLeft", (-0.055, 0.045, 0.121), (0.05, 0.065, 0.01), "GirlLongHair"),
+        ("EyeRight", (0.055, 0.045, 0.121), (0.05, 0.065, 0.01), "GirlLongHair"),
+        ("PupilLeft", (-0.055, 0.04, 0.127), (0.014, 0.014, 0.004), "ExclamaRed"),
+        ("PupilRight", (0.055, 0.04, 0.127), (0.014, 0.014, 0.004), "ExclamaRed"),
+        # A grin too wide for the face, its corners turned up, apart from the nose.
+        ("Grin", (0, -0.075, 0.121), (0.17, 0.022, 0.01), "ClownNose"),
+        ("GrinLeft", (-0.092, -0.06, 0.121), (0.024, 0.045, 0.01), "ClownNose"),
+        ("GrinRight", (0.092, -0.06, 0.121), (0.024, 0.045, 0.01), "ClownNose"),
         ("Ruff", (0, -0.13, 0), (0.36, 0.05, 0.3), "ClownRuff"),
     ]
     return humanoid("ClownFace", "ClownSuit", face, torso_size=(0.46, TORSO, 0.3))
 
 
-def clown_template_object():
-    at = marker("clownStart")
-    return {
-        "name": "Clown",
-        "position": vec(*at),
-        "rotation": vec(0, 90, 0),
-        "components": [
-            {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 1, "minDistance": 2,
-                                               "maxDistance": 20, "volume": 0.8}},
-            {"type": "CharacterFootstepAudio", "fields": {"audioSource": "/Clown", "walkClips": ["clownStep1", "clownStep2"]}},
-            {"type": "Clown", "fields": {"player": "/Player", "ladderTop": "/Markers/clownLadderTop",
-                                         "chaseSound": "clownLaugh"}},
-        ],
-        "children": [
-            # Bent forward from the hips: it leans at you.
-            {"name": "Model", "rotation": vec(12, 0, 0), "scale": vec(1.05, 1.05, 1.05),
-             "components": [clip_player("Idle")],
-             "children": [clown_figure()]},
-        ],
-    }
+def clown():
+    """The clown (scenes/templates/Clown.json) at its start, climbing this house's ladders."""
+    return place("Clown", position=vec(*marker("clownStart")), rotation=vec(0, 90, 0), overrides=[
+        override(fields={"Clown": {"ladderTop": "/Markers/clownLadderTop"}})])
 
 
 def clip_player(default):
@@ -141,29 +113,29 @@ def bathroom_window():
     window = hinged_door("BathroomWindow", mark)
     leaf = window["children"][0]
     leaf["components"] = [c for c in leaf["components"] if c["type"] != "NavMeshObstacle"]
-    leaf["children"] = [{"name": "Frame", "position": vec(0, 0, 0), "scale": vec(0.05, 0.9, 0.7),
-                         "components": [renderer("Cube", "DoorWood")]},
-                        {"name": "Glass", "position": vec(0.01, 0, 0), "scale": vec(0.03, 0.8, 0.6),
-                         "components": [renderer("Cube", "LaserRed")]}]
+    # A casement: a wooden frame round a pane, so what waits outside is seen through it.
+    bars = [("FrameTop", (0, 0.425, 0), (0.05, 0.05, 0.7)), ("FrameBottom", (0, -0.425, 0), (0.05, 0.05, 0.7)),
+            ("FrameLeft", (0, 0, -0.325), (0.05, 0.9, 0.05)), ("FrameRight", (0, 0, 0.325), (0.05, 0.9, 0.05))]
+    leaf["children"] = [{"name": n, "position": vec(*at), "scale": vec(*size),
+                         "components": [renderer("Cube", "DoorWood")]} for n, at, size in bars] + [
+        {"name": "Glass", "position": vec(0, 0, 0), "scale": vec(0.02, 0.8, 0.6),
+         "components": [renderer("Cube", "WindowGlass")]}]
     return window
 
 
 def trap_item():
+    from scenegen.items import item, teddy_look
     at = marker("trapItem")
-    # What lures the player into the cell: a teddy on the floor. Stepping up to it springs the
-    # trap (the item's own Trap through the binding of the volume around it).
-    return {
-        "name": "TrapItem",
-        "position": vec(at[0], at[1] + 0.12, at[2]),
-        "layer": IGNORE_RAYCAST,
-        "components": [
-            {"type": "BoxCollider", "fields": {"size": vec(1.2, 2, 1.2), "isTrigger": True}},
-            {"type": "Trap"},
-            {"type": "EventBinding", "fields": {"triggerOnce": True, "onTriggerEnter": [
-                {"target": "/TrapItem", "component": "Trap", "method": "TrapPlayer"}]}},
-        ],
-        "children": [{"name": "Teddy", "scale": vec(0.2, 0.24, 0.16), "components": [renderer("Sphere", "ClownHair")]}],
-    }
+    # What lures the player into the cell: a teddy on the floor. Taking it springs the trap,
+    # through the binding of the item's "Taken" to its own Trap.
+    teddy = item("TrapItem", "Take", "Standard", (at[0], at[1] + 0.15, at[2]), (0.22, 0.36, 0.16), teddy_look)
+    teddy["rotation"] = vec(0, -105, 0)  # its face to whoever comes in at the door
+    teddy["components"] += [
+        {"type": "Trap"},
+        {"type": "EventBinding", "fields": {"onTaken": [
+            {"target": "/TrapItem", "component": "Trap", "method": "TrapPlayer"}]}},
+    ]
+    return teddy
 
 
 def ladders():
@@ -205,4 +177,4 @@ def scene_components():
 
 
 def clown_objects():
-    return [clown_template_object(), cell_door(), bathroom_window(), trap_item(), rain()] + ladders()
+    return [clown(), cell_door(), bathroom_window(), trap_item(), rain()] + ladders()
