@@ -79,6 +79,8 @@ const Surface kSurfaces[] = {
     {"GirlHair", {0.05f, 0.04f, 0.04f, 1}},
     // The quad just in front of the main camera starts clear; the camera fade paints it black.
     {"FadeQuad", {0, 0, 0, 0}, nullptr, {1, 1}, Blend::Alpha, false},
+    // Fine film grain over the whole view: the noise repeated so a grain is a few pixels wide.
+    {"FilmGrain", {1, 1, 1, 0.08f}, "Noise", {10, 6}, Blend::Alpha, false},
     // The endings: the car's lights, the fire, and the kids' room doors (the clowns in the car
     // wear the clown's own surfaces, from the threats' table).
     {"CarLight", {1, 0.95f, 0.75f, 1}, nullptr, {1, 1}, Blend::Opaque, false},

@@ -74,6 +74,7 @@ void registerRenderAssets() {
     add<Texture>("Crosshair", textures::crosshair());
     add<Texture>("CrosshairGameOver", textures::crosshairGameOver());
     add<Texture>("BloodOverlay", textures::bloodOverlay());
+    add<Texture>("RippleRing", textures::rippleRing());
 
     addSprite("White", assets.find<Texture>("White"));
     addSprite("Crosshair", assets.find<Texture>("Crosshair"));
@@ -82,6 +83,7 @@ void registerRenderAssets() {
     addSprite("Cross", textures::cross());
     addSprite("Circle", textures::circle());
     addSprite("Ring", textures::ring());
+    addSprite("RainStreak", textures::rainStreak());
     add<Sprite>("Particle", defaultParticleSprite());
     addSprite("Button", textures::roundedButton());
     for (const char* icon : {"JerryCan", "Key", "Fuse", "Hand", "Toilet", "Pause", "Exclamation"})
@@ -118,7 +120,7 @@ void registerRenderAssets() {
         // Glows and beams: "_TintColor" at twice its value, added to what lies behind.
         {"Glow", {0.5f, 0.5f, 0.5f, 0.25f}, nullptr, B::Additive, false, {1, 1}, "_TintColor"},
         {"Beam", {0.5f, 0.5f, 0.5f, 0.25f}, nullptr, B::Additive, false, {1, 1}, "_TintColor"},
-        {"Ripple", {0.2f, 0.2f, 0.2f, 0.2f}, nullptr, B::Additive, false, {1, 1}, "_TintColor"},
+        {"Ripple", {0.2f, 0.2f, 0.2f, 0.2f}, "RippleRing", B::Additive, false, {1, 1}, "_TintColor"},
     };
     for (const MaterialSpec& s : specs) {
         auto m = std::make_shared<Material>();
