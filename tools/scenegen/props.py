@@ -4,7 +4,7 @@ ambience and the lamps that flicker where the house is worst.
 """
 
 from .common import box_collider, call, group, image, label_button, rect, renderer, text, ui, vec
-from .house_plan import BASEMENT, GROUND, HOUSE_X, HOUSE_Z, UPPER, WALL
+from .house_plan import BASEMENT, CORRIDOR_Z, GROUND, HOUSE_X, HOUSE_Z, UPPER, WALL
 from .markers import ZONES, marker
 
 
@@ -38,9 +38,9 @@ SWITCHES = [
     ("HallSwitch", (HOUSE_X[0] + WALL + 0.02, GROUND + 1.3, -0.3), 90, "/House/GroundFloor/HallLamp"),
     ("LivingSwitch", (-2.11, GROUND + 1.3, 7.5), -90, "/House/GroundFloor/LivingLamp"),
     ("KitchenSwitch", (6.4, GROUND + 1.3, HOUSE_Z[1] - WALL - 0.02), 180, "/House/GroundFloor/KitchenLamp"),
-    ("GarageSwitch", (7.8, GROUND + 1.3, 3.0 - 0.02), 180, "/House/GroundFloor/GarageLamp"),
+    ("GarageSwitch", (8.1, GROUND + 1.3, CORRIDOR_Z - WALL / 2 - 0.02), 180, "/House/GroundFloor/GarageLamp"),
     ("LandingSwitch", (-7.0, UPPER + 1.3, 3.0 - 0.02), 180, "/House/UpperFloor/LandingLamp"),
-    ("CorridorSwitch", (5.4, UPPER + 1.3, 3.0 - 0.02), 180, "/House/UpperFloor/CorridorLamp"),
+    ("CorridorSwitch", (5.4, UPPER + 1.3, CORRIDOR_Z - WALL / 2 - 0.02), 180, "/House/UpperFloor/CorridorLamp"),
     ("BasementSwitch", (0.8, BASEMENT + 1.3, -4.6 + 0.02), 0, "/House/Basement/BasementLamp"),
 ]
 
@@ -58,7 +58,9 @@ def light_switch(name, at, facing, lamp):
 
 def blinds(name, at, facing, width, height, open_):
     """Tall louvres across a window (its wall runs along the local z); they turn edge-on to open.
-    The window's own box is their parent's collider, off while they are open."""
+    The window's own box is their parent's collider, off while they are open. What the player
+    aims at to turn them is their pull-cord, a strip down one edge standing proud of the window,
+    so the window itself can be reached through them once they are open."""
     n = int(width / 0.09)
     slats = [{"name": f"Slat{i + 1:02d}", "position": vec(0, 0, -width / 2 + 0.045 + i * 0.09),
               "rotation": vec(0, 100 if open_ else 180, 0),
@@ -68,11 +70,14 @@ def blinds(name, at, facing, width, height, open_):
     return {"name": f"{name}Window", "position": vec(*at), "rotation": vec(0, facing, 0),
             "components": [box_collider((0.05, height, width))],
             "children": [{"name": name, "tag": "Interact",
-                          "components": [_source(), _button("drawerOpen"),
+                          "components": [box_collider((0.12, height, 0.16), (0, 0, width / 2 - 0.08)),
+                                         _source(), _button("drawerOpen"),
                                          {"type": "Blinds", "fields": {
                                              "type": "Horizontal", "open": open_,
                                              "slat": [f"{path}/Slat{i + 1:02d}" for i in range(n)]}}],
-                          "children": slats}]}
+                          "children": slats + [
+                              _look("Cord", (0, -height * 0.1, width / 2 - 0.05), (0.012, height * 0.8, 0.012),
+                                    "Cylinder", "Linen")]}]}
 
 
 def wall_clock():
