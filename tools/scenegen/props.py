@@ -39,7 +39,7 @@ SWITCHES = [
     ("LivingSwitch", (-2.11, GROUND + 1.3, 7.5), -90, "/House/GroundFloor/LivingLamp"),
     ("KitchenSwitch", (6.4, GROUND + 1.3, HOUSE_Z[1] - WALL - 0.02), 180, "/House/GroundFloor/KitchenLamp"),
     ("GarageSwitch", (8.1, GROUND + 1.3, CORRIDOR_Z - WALL / 2 - 0.02), 180, "/House/GroundFloor/GarageLamp"),
-    ("LandingSwitch", (-7.0, UPPER + 1.3, 3.0 - 0.02), 180, "/House/UpperFloor/LandingLamp"),
+    ("LandingSwitch", (HOUSE_X[0] + WALL + 0.02, UPPER + 1.3, 3.0), 90, "/House/UpperFloor/LandingLamp"),
     ("CorridorSwitch", (5.4, UPPER + 1.3, CORRIDOR_Z - WALL / 2 - 0.02), 180, "/House/UpperFloor/CorridorLamp"),
     ("BasementSwitch", (0.8, BASEMENT + 1.3, -4.6 + 0.02), 0, "/House/Basement/BasementLamp"),
 ]
