@@ -3,6 +3,7 @@
 // along the way and the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -128,12 +129,12 @@ TEST_F(ClownCuesScript, EachCueFiresInItsPlaceAndTheClownStrikesOnce) {
     EXPECT_GT(wait, 2.0f);
     EXPECT_LE(wait, 7.0f);
 
-    // The bathroom window, opened while the clown slides: the blow from the ladder lands 0.7 s
-    // later and costs a life; the clown stops where it was on the ladder, for good.
+    // The bathroom window: the blow from the ladder lands 0.7 s later and costs a life; the clown
+    // stops where it was on the study's ladder (sliding, or down its two units), for good.
     EXPECT_EQ(fired(kWindowOpen), "appearedAtBathroom appearedAtStudy attacked");
     EXPECT_EQ(clown(kWindowOpen)["hit"], true);
     EXPECT_EQ(clown(kWindowOpen)["clip_"], "HitLadder");
-    const float slid = -float(clown(kWindowOpen)["slideDelay"]);
+    const float slid = std::min(-float(clown(kWindowOpen)["slideDelay"]), 2.0f);
     EXPECT_GT(slid, 0);
     EXPECT_NEAR(position(kStudyOpen, "/Clown").y - position(kWindowOpen, "/Clown").y, slid, 0.05f);
     EXPECT_EQ(pc(kWindowOpen)["dead"], false);
