@@ -289,34 +289,9 @@ void FramePlanner::planCamera(const Camera& camera, const std::vector<MeshRender
 }
 
 void FramePlanner::pickLights(DrawItem& item) const {
-    // The nearest lights that reach the item's box; directional lights reach everything.
-    float best[MaxLightsPerDraw];
     item.lightCount = 0;
     if (item.text || item.canvas >= 0 || item.particles || (item.material && !item.material->lit)) return;
-    for (size_t i = 0; i < plan_.lights.size(); ++i) {
-        const PlannedLight& l = plan_.lights[i];
-        float d = 0;
-        if (l.type != Light::Type::Directional) {
-            d = item.bounds.distanceTo(l.position);
-            if (d >= l.range) continue;
-            // Leave out lamps that would add less than a shade of 255 anywhere on the item.
-            const float edge = 1 - d * d / (l.range * l.range);
-            if (std::max({l.color.r, l.color.g, l.color.b}) * edge * edge < 1.0f / 255) continue;
-        }
-        int at = item.lightCount;
-        if (at == MaxLightsPerDraw) {
-            if (d >= best[MaxLightsPerDraw - 1]) continue;
-            --at;
-        } else
-            ++item.lightCount;
-        while (at > 0 && best[at - 1] > d) {
-            best[at] = best[at - 1];
-            item.lights[at] = item.lights[at - 1];
-            --at;
-        }
-        best[at] = d;
-        item.lights[at] = int(i);
-    }
+    item.lightCount = nh::pickLights(plan_.lights, item.bounds, item.lights);
 }
 
 } // namespace nh

@@ -1,7 +1,7 @@
 #pragma once
 // What one frame draws, worked out without touching GL: the cameras in order with their
 // viewports and clears, each camera's visible draws (opaque front to back, then transparent back
-// to front) with the nearest lights of each, and the interface on top. The GL renderer carries
+// to front) with the lamps that visibly reach each, and the interface on top. The GL renderer carries
 // the plan out; the headless backend only counts it.
 #include <memory>
 #include <unordered_map>
@@ -12,6 +12,7 @@
 #include "engine/render/bounds.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/light_lists.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/static_batches.h"
@@ -22,17 +23,6 @@ namespace nh {
 class Runtime;
 class WorldText;
 class ParticleSystem;
-
-constexpr int MaxLightsPerDraw = 8;
-
-struct PlannedLight {
-    Light::Type type = Light::Type::Point;
-    Vec3 position{0};
-    Vec3 direction{0, 0, 1}; // where it shines (spot and directional)
-    Vec3 color{1};           // colour times intensity
-    float range = 10;
-    float cosHalfAngle = 0; // spot cone
-};
 
 struct DrawItem {
     std::shared_ptr<const Mesh> mesh;

@@ -145,11 +145,12 @@ TEST_F(Plan, StaticWallsHideWhatIsBehindThem) {
     }
 }
 
-TEST_F(Plan, EachDrawGetsItsNearestLightsInRange) {
+TEST_F(Plan, EachLitDrawGetsTheLampsThatVisiblyReachIt) {
     camera();
     MeshRenderer* wall = box(Vec3(0, 0, 5), flatMaterial({1, 1, 1, 1}, B::Opaque, true));
-    // Twelve lamps at distances 1.5, 2.5, ... 12.5 from the wall, all reaching 10 units.
-    for (int i = 0; i < 12; ++i) pointLight(Vec3(2.0f + float(i), 0, 5), {1, 1, 1, 1}, 10);
+    // Twelve lamps at distances 1.5, 2.5, ... 12.5 from the wall, all of range 10: those past
+    // 8.5 add less than a shade there.
+    for (int i = 0; i < 12; ++i) pointLight(Vec3(2.0f + float(i), 0, 5), {1, 1, 1, 1}, 10, 4);
     pointLight(Vec3(0, 0, 5), {1, 1, 1, 1}, 0.4f)->setEnabled(false);
     box(Vec3(0, 2, 5), flatMaterial({1, 1, 1, 1}, B::Opaque, false));
     const FramePlan& p = build();
@@ -159,15 +160,15 @@ TEST_F(Plan, EachDrawGetsItsNearestLightsInRange) {
     for (const DrawItem& d : p.passes[0].opaque) (d.material->lit ? lit : unlit) = &d;
     ASSERT_TRUE(lit && unlit);
     ASSERT_EQ(lit->lightCount, MaxLightsPerDraw);
-    for (int i = 0; i < MaxLightsPerDraw; ++i) EXPECT_EQ(lit->lights[i], i) << "nearest first";
+    for (int i = 0; i < MaxLightsPerDraw; ++i) EXPECT_EQ(lit->lights[i], i) << "brightest first";
     EXPECT_EQ(unlit->lightCount, 0);
 
-    wall->transform().setPosition(Vec3(-3, 0, 5)); // now only the lamps at x 2 to 7 reach it
+    wall->transform().setPosition(Vec3(-3, 0, 5)); // now only the lamps at x 2 to 6 reach it
     int litDraws = 0;
     for (const DrawItem& d : build().passes[0].opaque)
         if (d.material->lit) {
             ++litDraws;
-            EXPECT_EQ(d.lightCount, 6);
+            EXPECT_EQ(d.lightCount, 5);
         }
     EXPECT_EQ(litDraws, 1);
 }
