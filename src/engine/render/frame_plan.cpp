@@ -18,6 +18,12 @@ namespace {
 
 const char whiteKey = 0, fontKey = 0;
 
+// The sky lit by lightning, and the colours on the way to it.
+const Color FlashSky{0.62f, 0.66f, 0.78f, 1};
+Color mix(const Color& a, const Color& b, float t) {
+    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
+}
+
 // A box that surely holds a world text: its glyphs stay within a line height per character.
 Bounds textBounds(const WorldText& t, const Mat4& world) {
     size_t longest = 0, lines = 1, run = 0;
@@ -74,6 +80,8 @@ const FramePlan& FramePlanner::build(const Runtime& rt, int width, int height,
     plan_.width = width;
     plan_.height = height;
     plan_.lighting = RenderSettings::current();
+    if (plan_.lighting.flash > 0)
+        plan_.lighting.fogColor = mix(plan_.lighting.fogColor, FlashSky, plan_.lighting.flash * 0.7f);
     plan_.lights.clear();
     plan_.passes.clear();
     plan_.stats = {};
@@ -187,6 +195,7 @@ void FramePlanner::planCamera(const Camera& camera, const std::vector<MeshRender
     if (pass.viewport.width <= 0 || pass.viewport.height <= 0) return;
     pass.clear = camera.clearFlags;
     pass.background = camera.backgroundColor;
+    if (plan_.lighting.flash > 0) pass.background = mix(pass.background, FlashSky, plan_.lighting.flash);
     pass.view = camera.worldToCameraMatrix();
     pass.projection = camera.projectionMatrix(float(pass.viewport.width) / float(pass.viewport.height));
     pass.position = camera.transform().position();
@@ -277,7 +286,7 @@ void FramePlanner::planCamera(const Camera& camera, const std::vector<MeshRender
     }
 
     for (auto* queue : {&pass.opaque, &pass.transparent})
-        for (DrawItem& d : *queue) pickLights(d);
+        for (DrawItem& d : *queue) pickLights(d, pass);
     // Opaque things nearest first (by their nearest point, so the room around the camera
     // comes first), sparing the pixels behind them; blended things by their middle from the
     // back, so each one covers what lies behind it.
@@ -288,9 +297,16 @@ void FramePlanner::planCamera(const Camera& camera, const std::vector<MeshRender
     plan_.passes.push_back(std::move(pass));
 }
 
-void FramePlanner::pickLights(DrawItem& item) const {
+void FramePlanner::pickLights(DrawItem& item, const CameraPass& pass) const {
     item.lightCount = 0;
     if (item.text || item.canvas >= 0 || item.particles || (item.material && !item.material->lit)) return;
+    // Wholly past the end of the fog it shows only the fog's colour: lamps would be wasted on it.
+    if (plan_.lighting.fog && !item.bounds.empty()) {
+        const Vec3 half = (item.bounds.max - item.bounds.min) * 0.5f;
+        const float nearest = glm::dot(pass.forward, item.bounds.center() - pass.position) -
+                              glm::dot(glm::abs(pass.forward), half);
+        if (nearest >= plan_.lighting.fogEndDistance) return;
+    }
     item.lightCount = nh::pickLights(plan_.lights, item.bounds, item.lights);
 }
 

@@ -119,7 +119,7 @@ private:
     void planCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
                     const std::vector<WorldText*>& texts);
     void collectWorldCanvases(const Runtime& rt);
-    void pickLights(DrawItem& item) const;
+    void pickLights(DrawItem& item, const CameraPass& pass) const;
 
     FramePlan plan_;
     StaticBatcher batcher_;

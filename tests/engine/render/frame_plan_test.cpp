@@ -173,6 +173,75 @@ TEST_F(Plan, EachLitDrawGetsTheLampsThatVisiblyReachIt) {
     EXPECT_EQ(litDraws, 1);
 }
 
+TEST_F(Plan, DrawsLostInTheFogTakeNoLamps) {
+    struct Case {
+        const char* what;
+        bool fog;
+        float z; // the box's middle, straight ahead; it is a metre deep
+        int lamps;
+    };
+    for (const Case& c :
+         {Case{"near, in fog", true, 10, 1}, Case{"its front just short of the fog's end", true, 20.4f, 1},
+          Case{"its front at the fog's end", true, 20.5f, 0}, Case{"far in fog", true, 40, 0},
+          Case{"far, no fog", false, 40, 1}}) {
+        SCOPED_TRACE(c.what);
+        RenderWorld scene;
+        scene.camera()->farClipPlane = 100;
+        auto* s = scene.w.object("Settings")->addComponent<RenderSettings>();
+        s->fog = c.fog;
+        s->fogEndDistance = 20;
+        scene.box(Vec3(0, 0, c.z), flatMaterial({1, 1, 1, 1}, B::Opaque, true));
+        scene.pointLight(Vec3(0, 1, c.z), {1, 1, 1, 1}, 5, 2);
+        FramePlanner p;
+        const FramePlan& plan = p.build(scene.w.runtime, W, H);
+        ASSERT_EQ(plan.passes.size(), 1u);
+        ASSERT_EQ(plan.passes[0].opaque.size(), 1u);
+        EXPECT_EQ(plan.passes[0].opaque[0].lightCount, c.lamps);
+    }
+}
+
+TEST_F(Plan, ALightningFlashLightsTheSkyAndTheFog) {
+    const Color night{0.01f, 0.02f, 0.05f, 1}, fog{0.02f, 0.02f, 0.04f, 1};
+    camera()->backgroundColor = night;
+    auto* s = w.object("Settings")->addComponent<RenderSettings>();
+    s->ambientLight = Color{0.06f, 0.07f, 0.14f, 1};
+    s->fog = true;
+    s->fogColor = fog;
+    const Color own = s->ambientLight;
+    struct Step {
+        const char* what;
+        Color ambient;
+        bool flash;
+    };
+    for (const Step& step :
+         {Step{"the night", own, false}, Step{"the flash", {1, 1, 1, 1}, true},
+          Step{"the night again", own, false}, Step{"darker than the night", {0, 0, 0, 1}, false}}) {
+        SCOPED_TRACE(step.what);
+        RenderSettings::setAmbient(step.ambient);
+        const FramePlan& p = build();
+        ASSERT_EQ(p.passes.size(), 1u);
+        const Color& sky = p.passes[0].background;
+        if (step.flash) {
+            EXPECT_GT(p.lighting.flash, 0.5f);
+            EXPECT_GT(sky.b, 0.5f);
+            EXPECT_GT(p.lighting.fogColor.b, 0.3f);
+            EXPECT_EQ(sky.a, 1);
+        } else {
+            EXPECT_EQ(p.lighting.flash, 0);
+            EXPECT_EQ(sky, night);
+            EXPECT_EQ(p.lighting.fogColor, fog);
+        }
+    }
+    // A scene that simply has a bright ambient light of its own is not flashing.
+    s->ambientLight = Color{1, 1, 1, 1};
+    RenderWorld bright;
+    bright.camera()->backgroundColor = night;
+    auto* b = bright.w.object("Settings")->addComponent<RenderSettings>();
+    b->ambientLight = Color{0.9f, 0.9f, 0.9f, 1};
+    FramePlanner p;
+    EXPECT_EQ(p.build(bright.w.runtime, W, H).passes[0].background, night);
+}
+
 TEST_F(Plan, InterfaceDrawsOncePerRunOfOneTexture) {
     auto sprite = std::make_shared<Sprite>();
     sprite->texture = std::make_shared<Texture>();
