@@ -204,6 +204,11 @@ void FramePlanner::planCamera(const Camera& camera, const std::vector<MeshRender
     const Frustum frustum(pass.projection * pass.view);
     auto depthOf = [&](const Bounds& b) { return glm::dot(b.center() - pass.position, forward); };
     occlusion_.begin(pass.projection * pass.view, pass.viewport.width, pass.viewport.height);
+    if (++passStamp_ == 0) {
+        cutSeen_.clear();
+        passStamp_ = 1;
+    }
+    cutSeen_.resize(size_t(batcher_.cutRenderers()), 0);
     for (const Occluder& o : occluders_)
         if (camera.drawsLayer(o.layer) && frustum.intersects(o.bounds))
             occlusion_.addOccluder(*o.mesh, o.world, o.outerEdges.get());
@@ -216,13 +221,23 @@ void FramePlanner::planCamera(const Camera& camera, const std::vector<MeshRender
     };
 
     for (const StaticBatch* b : batcher_.batchList()) {
-        if (!camera.drawsLayer(b->layer) || !seen(b->bounds)) continue;
+        // A batch that faces away from the camera everywhere shows only backs, which are culled.
+        if (!camera.drawsLayer(b->layer) || !mayFace(b->bounds, b->normals, pass.position, false) ||
+            !seen(b->bounds))
+            continue;
         DrawItem d;
         d.mesh = b->mesh;
         d.material = b->material.get();
         d.bounds = b->bounds;
         d.depth = b->bounds.distanceTo(pass.position);
+        // A big renderer cut into several batches counts once, with the first of them drawn.
         d.members = b->members;
+        for (int id : b->cutMembers)
+            if (cutSeen_[size_t(id)] != passStamp_) {
+                cutSeen_[size_t(id)] = passStamp_;
+                ++d.members;
+            }
+        d.normals = b->normals;
         pass.opaque.push_back(d);
     }
 
@@ -307,7 +322,7 @@ void FramePlanner::pickLights(DrawItem& item, const CameraPass& pass) const {
                               glm::dot(glm::abs(pass.forward), half);
         if (nearest >= plan_.lighting.fogEndDistance) return;
     }
-    item.lightCount = nh::pickLights(plan_.lights, item.bounds, item.lights);
+    item.lightCount = nh::pickLights(plan_.lights, item.bounds, item.normals, item.lights);
 }
 
 } // namespace nh

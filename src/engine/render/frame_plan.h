@@ -32,6 +32,7 @@ struct DrawItem {
     const ParticleSystem* particles = nullptr; // or an emitter's particles
     Mat4 model{1};
     Bounds bounds;   // world space
+    Bounds normals;  // the ways its surface faces, when known (a static batch); empty: any way
     float depth = 0; // for sorting: opaque, the nearest point's distance; blended, the middle's depth
     bool mirrored = false;
     int members = 1; // renderers merged into this draw
@@ -127,6 +128,8 @@ private:
     std::vector<Occluder> occluders_;
     unsigned occluderGeneration_ = ~0u;
     OcclusionBuffer occlusion_;
+    std::vector<unsigned> cutSeen_; // per cut renderer, the last pass that counted it
+    unsigned passStamp_ = 0;
 };
 
 } // namespace nh

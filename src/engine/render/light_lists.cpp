@@ -7,7 +7,8 @@ namespace nh {
 
 namespace {
 
-constexpr float Shade = 1.0f / 255;
+// Two shades of 255: in a dark room a lamp adding less than that is not worth a slot.
+constexpr float Shade = 2.0f / 255;
 
 float brightest(const Vec3& c) {
     return std::max({c.r, c.g, c.b, 0.0f});
@@ -30,20 +31,34 @@ float lampReach(const PlannedLight& light) {
     return std::min(range, std::sqrt(faint));
 }
 
-int pickLights(const std::vector<PlannedLight>& lights, const Bounds& box, int out[MaxLightsPerDraw]) {
+bool mayFace(const Bounds& box, const Bounds& normals, const Vec3& towards, bool directional) {
+    if (normals.empty()) return true;
+    // The most that n . (towards - p) can be over every n and p in the boxes, axis by axis.
+    float most = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float v0 = directional ? towards[i] : towards[i] - box.max[i];
+        const float v1 = directional ? towards[i] : towards[i] - box.min[i];
+        most +=
+            std::max({normals.min[i] * v0, normals.min[i] * v1, normals.max[i] * v0, normals.max[i] * v1});
+    }
+    return most > 0;
+}
+
+int pickLights(const std::vector<PlannedLight>& lights, const Bounds& box, const Bounds& normals,
+               int out[MaxLightsPerDraw]) {
     float score[MaxLightsPerDraw];
     int count = 0;
     for (size_t i = 0; i < lights.size(); ++i) {
         const PlannedLight& l = lights[i];
         float s;
         if (l.type == Light::Type::Directional) {
-            if (brightest(l.color) <= 0) continue;
+            if (brightest(l.color) <= 0 || !mayFace(box, normals, -l.direction, true)) continue;
             s = INFINITY;
         } else {
             const float d = box.distanceTo(l.position);
             if (!(d < lampReach(l))) continue;
             s = brightest(l.color) * lampFalloff(d, l.range);
-            if (s < Shade) continue;
+            if (s < Shade || !mayFace(box, normals, l.position, false)) continue;
         }
         int at = count;
         if (at == MaxLightsPerDraw) {

@@ -1,8 +1,8 @@
 #pragma once
 // Which lamps light a draw. Software GL pays for every lamp on every pixel a draw covers, so
 // each draw takes only the few lamps that visibly reach its box: lamps fall off with the square
-// of distance past a metre and fade to nothing at their range, and a lamp that adds less than a
-// shade of 255 where it is nearest the box is left out.
+// of distance past a metre and fade to nothing at their range, and a lamp that adds less than
+// two shades of 255 where it is nearest the box is left out.
 #include <vector>
 
 #include "engine/render/bounds.h"
@@ -26,12 +26,19 @@ struct PlannedLight {
 // with the same curve.
 float lampFalloff(float distance, float range);
 
-// How far a lamp visibly reaches: its range, or less where it grows fainter than a shade.
+// How far a lamp visibly reaches: its range, or less where it grows fainter than two shades.
 float lampReach(const PlannedLight& light);
 
 // The lamps that light a box: directional ones first (they reach everything), then the point
-// and spot lamps brightest where they are nearest the box. Writes at most MaxLightsPerDraw
-// indices into `lights` to `out` and returns how many.
-int pickLights(const std::vector<PlannedLight>& lights, const Bounds& box, int out[MaxLightsPerDraw]);
+// and spot lamps brightest where they are nearest the box. `normals`, unless empty, bounds the
+// ways the surfaces in the box face: a lamp behind every one of them is left out (a ceiling
+// takes no lamp from the floor above). Writes at most MaxLightsPerDraw indices into `lights`
+// to `out` and returns how many.
+int pickLights(const std::vector<PlannedLight>& lights, const Bounds& box, const Bounds& normals,
+               int out[MaxLightsPerDraw]);
+
+// Whether some surface in `box` facing a way within `normals` may face `towards` (a direction,
+// when `directional`, else a point).
+bool mayFace(const Bounds& box, const Bounds& normals, const Vec3& towards, bool directional);
 
 } // namespace nh

@@ -35,7 +35,7 @@ Bounds unitBox() {
 
 std::vector<int> picked(const std::vector<PlannedLight>& lights, const Bounds& box = unitBox()) {
     int out[MaxLightsPerDraw];
-    const int n = pickLights(lights, box, out);
+    const int n = pickLights(lights, box, Bounds{}, out);
     return std::vector<int>(out, out + n);
 }
 
@@ -59,8 +59,9 @@ TEST(LampReach, TheRangeOrWhereTheLampFallsUnderAShade) {
     };
     for (const Case& c : {
              Case{"a bright lamp: its range", 7, 2, 7},
-             Case{"a faint glow: where it fades under 1/255", 50, 0.1f, std::sqrt(0.1f * 255 - 1)},
-             Case{"too faint to show at all", 5, 0.003f, 0},
+             Case{"a faint glow: where it fades under two shades of 255", 50, 0.1f,
+                  std::sqrt(0.1f * 127.5f - 1)},
+             Case{"too faint to show at all", 5, 0.006f, 0},
              Case{"black", 5, 0, 0},
              Case{"a negative range", -2, 1, 0},
              Case{"an endless range", INFINITY, 1, 0},
@@ -121,6 +122,42 @@ TEST(PickLights, AFullDrawKeepsTheBrightestAndTheMoon) {
     ASSERT_EQ(r.size(), size_t(MaxLightsPerDraw));
     EXPECT_EQ(r.front(), MaxLightsPerDraw + 1);
     for (int i : r) EXPECT_NE(i, MaxLightsPerDraw) << "the dim late lamp stays out";
+}
+
+TEST(PickLights, LampsBehindEverySurfaceOfTheBoxAreLeftOut) {
+    // A ceiling: a flat box at height 3 whose surfaces all face down.
+    Bounds ceiling, down, downOrUp, any;
+    ceiling.add(Vec3(-1, 3, -1));
+    ceiling.add(Vec3(1, 3, 1));
+    down.add(Vec3(0, -1, 0));
+    downOrUp.add(Vec3(0, -1, 0));
+    downOrUp.add(Vec3(0, 1, 0));
+    any.add(Vec3(-1));
+    any.add(Vec3(1));
+    PlannedLight moonFromAbove = moon(0.3f); // shines down
+    PlannedLight moonFromBelow = moon(0.3f);
+    moonFromBelow.direction = Vec3(0, 1, 0);
+    struct Case {
+        const char* what;
+        PlannedLight light;
+        Bounds normals;
+        bool picked;
+    };
+    for (const Case& c : {
+             Case{"the room's lamp below it", lamp(Vec3(0, 2.5f, 0), 5, 2), down, true},
+             Case{"the lamp of the floor above", lamp(Vec3(0, 5.5f, 0), 5, 2), down, false},
+             Case{"a lamp level with it", lamp(Vec3(1.5f, 3, 0), 5, 2), down, false},
+             Case{"the floor above's lamp, for a two-sided slab", lamp(Vec3(0, 5.5f, 0), 5, 2), downOrUp,
+                  true},
+             Case{"the floor above's lamp, facing unknown", lamp(Vec3(0, 5.5f, 0), 5, 2), Bounds{}, true},
+             Case{"the floor above's lamp, facing any way", lamp(Vec3(0, 5.5f, 0), 5, 2), any, true},
+             Case{"the moon, shining on its back", moonFromAbove, down, false},
+             Case{"the moon from below", moonFromBelow, down, true},
+         }) {
+        SCOPED_TRACE(c.what);
+        int out[MaxLightsPerDraw];
+        EXPECT_EQ(pickLights({c.light}, ceiling, c.normals, out), c.picked ? 1 : 0);
+    }
 }
 
 } // namespace
