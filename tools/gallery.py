@@ -40,7 +40,8 @@ def scene_with_player_at(position, heading):
     with open(os.path.join(ROOT, "scenes", "game.json"), encoding="utf-8") as f:
         scene = json.load(f)
     for o in scene["objects"]:
-        if o["name"] == "Player":
+        # The player rig is placed from its template, under the template's own name.
+        if o.get("name", o.get("template")) == "Player":
             o["position"] = list(position)
             # The look composes the body's start rotation into the camera's, so half the turn
             # on the body gives the whole turn on screen.

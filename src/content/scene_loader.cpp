@@ -16,15 +16,21 @@ struct SceneLoader::PendingField {
     const FieldInfo* field;
     json value;
     std::string objectPath;
+    std::string file;
+    // "./" paths resolve from the template this value was written in; null outside templates.
+    GameObject* templateRoot = nullptr;
+    bool inTemplate = false;
 };
 
 struct SceneLoader::Context {
     std::string file;
-    GameObject* templateRoot = nullptr; // "./" paths resolve from here
-    std::vector<GameObject*> roots;     // objects built at the top of this file
+    std::vector<GameObject*> roots; // objects built at the top of this file
     Context* outer = nullptr;
+    // Every value waits until the whole file is built, so a placed template can name objects
+    // placed after it.
     std::vector<PendingField> pending;
     bool asTemplate = false;
+    bool inTemplate = false; // building a template file's own object
 };
 
 bool readFile(const std::string& path, std::string& out) {
@@ -81,9 +87,16 @@ bool parseJson(const std::string& text, const std::string& file, json& out, Load
 // Deeper than any house needs, shallow enough that the recursive build cannot exhaust the stack.
 constexpr int kMaxDepth = 64;
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
-                                           "rotation", "scale", "components", "children", "template"};
-const std::set<std::string> kComponentKeys = {"type", "enabled", "fields"};
+const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer",     "active",
+                                           "position", "rotation", "scale",     "components",
+                                           "children", "template", "overrides", "note"};
+const std::set<std::string> kComponentKeys = {"type", "enabled", "fields", "note"};
+const std::set<std::string> kOverrideKeys = {"path", "fields", "components", "children", "before", "note"};
+
+// "note" is the writer's comment: any string, read by nobody.
+bool badNote(const json& j) {
+    return j.is_object() && j.contains("note") && !j["note"].is_string();
+}
 } // namespace
 
 bool SceneLoader::loadFile(const std::string& path, LoadErrors& errors) {
@@ -106,7 +119,7 @@ bool SceneLoader::loadText(const std::string& text, const std::string& fileName,
         return false;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects" && it.key() != "name")
+        if (it.key() != "objects" && it.key() != "name" && it.key() != "note")
             error(ctx, "", "", "", "unknown scene key \"" + it.key() + "\"");
     const size_t before = errors.all().size();
     depth_ = 0;
@@ -150,6 +163,9 @@ GameObject* SceneLoader::buildObject(const json& j, Transform* parent, Context& 
     } deeper(depth_);
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!kObjectKeys.count(it.key())) error(ctx, path, "", "", "unknown object key \"" + it.key() + "\"");
+    if (badNote(j)) error(ctx, path, "", "", "\"note\" must be a string");
+    if (j.contains("overrides") && !j.contains("template"))
+        error(ctx, path, "", "", "\"overrides\" change a placed template: this object places none");
 
     GameObject* o = nullptr;
     if (j.contains("template")) {
@@ -176,7 +192,83 @@ GameObject* SceneLoader::buildObject(const json& j, Transform* parent, Context& 
         else
             for (auto& c : j["children"]) buildObject(c, &o->transform(), ctx, path);
     }
+    if (j.contains("overrides") && j.contains("template")) applyOverrides(j["overrides"], o, ctx, path);
     return o;
+}
+
+void SceneLoader::applyOverrides(const json& list, GameObject* instance, Context& ctx,
+                                 const std::string& path) {
+    if (!list.is_array()) {
+        error(ctx, path, "", "", "\"overrides\" must be an array");
+        return;
+    }
+    for (auto& ov : list) {
+        if (!ov.is_object() || !ov.contains("path") || !ov["path"].is_string()) {
+            error(ctx, path, "", "", "an override needs a \"path\" inside the template (\".\" for its root)");
+            continue;
+        }
+        const std::string rel = ov["path"].get<std::string>();
+        GameObject* target = instance;
+        if (rel != ".") {
+            Transform* t = rel.empty() || rel[0] == '/' ? nullptr : instance->transform().find(rel);
+            if (!t) {
+                error(ctx, path, "", "", "override: no object \"" + rel + "\" in the template");
+                continue;
+            }
+            target = t->gameObject();
+        }
+        const std::string at = rel == "." ? path : path + "/" + rel;
+        for (auto it = ov.begin(); it != ov.end(); ++it)
+            if (!kOverrideKeys.count(it.key()))
+                error(ctx, at, "", "", "unknown override key \"" + it.key() + "\"");
+        if (badNote(ov)) error(ctx, at, "", "", "\"note\" must be a string");
+        if (ov.contains("fields")) {
+            const json& byType = ov["fields"];
+            if (!byType.is_object())
+                error(ctx, at, "", "",
+                      "an override's \"fields\" name components: {\"Type\": {\"field\": value}}");
+            else
+                // By type: the first component of that type on the object, as getComponent finds it.
+                for (auto it = byType.begin(); it != byType.end(); ++it) {
+                    const TypeInfo* type = TypeRegistry::instance().find(it.key());
+                    Component* c = type ? target->getComponent(*type) : nullptr;
+                    if (!c)
+                        error(ctx, at, it.key(), "",
+                              type ? "the template has none here to override"
+                                   : "unknown component \"" + it.key() + "\"");
+                    else
+                        queueFields(it.value(), c, ctx, at);
+                }
+        }
+        if (ov.contains("components")) addComponents(ov["components"], target, ctx, at);
+        if (ov.contains("children")) {
+            const size_t kept = target->transform().childCount();
+            Transform* before = nullptr;
+            if (ov.contains("before")) {
+                const json& b = ov["before"];
+                before = b.is_string() ? target->transform().find(b.get<std::string>()) : nullptr;
+                if (before && before->parent() != &target->transform()) before = nullptr;
+                if (!before) {
+                    error(ctx, at, "", "", "override: \"before\" names no child of this object: " + b.dump());
+                    continue;
+                }
+            }
+            if (!ov["children"].is_array()) {
+                error(ctx, at, "", "", "\"children\" must be an array");
+                continue;
+            }
+            for (auto& c : ov["children"]) buildObject(c, &target->transform(), ctx, at);
+            // The new children go in before the named one: it and those after it move behind them.
+            if (before) {
+                std::vector<Transform*> behind;
+                for (size_t i = size_t(before->siblingIndex()); i < kept; ++i)
+                    behind.push_back(target->transform().child(i));
+                for (Transform* t : behind) t->setAsLastSibling();
+            }
+        } else if (ov.contains("before")) {
+            error(ctx, at, "", "", "override: \"before\" places new \"children\", and there are none");
+        }
+    }
 }
 
 void SceneLoader::applyPlacement(const json& j, GameObject* o, Context& ctx, const std::string& path) {
@@ -256,6 +348,7 @@ void SceneLoader::addComponents(const json& list, GameObject* o, Context& ctx, c
             else
                 error(ctx, path, typeName, "enabled", "this component has no enabled flag");
         }
+        if (badNote(cj)) error(ctx, path, typeName, "", "\"note\" must be a string");
         if (cj.contains("fields")) queueFields(cj["fields"], c, ctx, path);
     }
 }
@@ -275,20 +368,18 @@ void SceneLoader::queueFields(const json& fields, Component* c, Context& ctx, co
             error(ctx, path, c->type().name, it.key(), "is run-time state, not set in scene files");
             continue;
         }
-        ctx.pending.push_back({c, f, it.value(), path});
+        ctx.pending.push_back({c, f, it.value(), path, ctx.file, nullptr, ctx.inTemplate});
     }
 }
 
-GameObject* SceneLoader::resolvePath(const std::string& path, const Context& ctx) const {
+GameObject* SceneLoader::resolvePath(const std::string& path, const Context& ctx,
+                                     GameObject* templateRoot) const {
     if (path == "." || path.rfind("./", 0) == 0) {
-        // Relative to the template being built (or placed).
-        for (const Context* c = &ctx; c; c = c->outer)
-            if (c->templateRoot) {
-                if (path == ".") return c->templateRoot;
-                Transform* t = c->templateRoot->transform().find(path.substr(2));
-                return t ? t->gameObject() : nullptr;
-            }
-        return nullptr;
+        // Relative to the template the value was written in.
+        if (!templateRoot) return nullptr;
+        if (path == ".") return templateRoot;
+        Transform* t = templateRoot->transform().find(path.substr(2));
+        return t ? t->gameObject() : nullptr;
     }
     if (path.empty() || path[0] != '/') return nullptr;
     size_t slash = path.find('/', 1);
@@ -305,8 +396,9 @@ GameObject* SceneLoader::resolvePath(const std::string& path, const Context& ctx
 }
 
 void SceneLoader::resolvePending(Context& ctx) {
+    GameObject* from = nullptr;
     RefResolver refs;
-    refs.object = [&](const std::string& p) { return resolvePath(p, ctx); };
+    refs.object = [&](const std::string& p) { return resolvePath(p, ctx, from); };
     refs.templateRoot = [&](const std::string& name, std::string& err) -> GameObject* {
         GameObject* t = templateRoot(name, *errors_);
         if (!t) err = "no template \"" + name + "\"";
@@ -316,8 +408,10 @@ void SceneLoader::resolvePending(Context& ctx) {
     for (auto& p : pending) {
         Value v;
         std::string err;
+        from = p.templateRoot;
         if (!valueFromJson(p.value, p.field->type, refs, v, err)) {
-            error(ctx, p.objectPath, p.component->type().name, p.field->name, err);
+            if (errors_)
+                errors_->add({p.file, 0, p.objectPath, p.component->type().name, p.field->name, err});
             continue;
         }
         p.field->set(p.component, v);
@@ -356,11 +450,14 @@ GameObject* SceneLoader::buildTemplateInstance(const std::string& name, Transfor
     ctx.file = file;
     ctx.outer = &outer;
     ctx.asTemplate = outer.asTemplate;
-    // The instance root must exist before its own "./" references resolve, so build it, then
-    // resolve this template's fields in its own context.
+    ctx.inTemplate = true;
     GameObject* root = buildObject(j, parent, ctx, "");
-    ctx.templateRoot = root;
-    if (root) resolvePending(ctx);
+    // The template's own values (and those of templates inside it not yet claimed) resolve "./"
+    // from this instance, once the placing file is built.
+    for (auto& p : ctx.pending) {
+        if (p.inTemplate && !p.templateRoot) p.templateRoot = root;
+        outer.pending.push_back(std::move(p));
+    }
     expanding_.pop_back();
     return root;
 }
@@ -374,6 +471,7 @@ GameObject* SceneLoader::templateRoot(const std::string& name, LoadErrors& error
     top.file = templateDir_ + "/" + name + ".json";
     top.asTemplate = true;
     GameObject* root = buildTemplateInstance(name, nullptr, top, "");
+    resolvePending(top);
     errors_ = saved;
     if (root) templates_[name] = root;
     return root;

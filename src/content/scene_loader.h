@@ -32,9 +32,10 @@ private:
                                       const std::string& where);
     bool readTemplateJson(const std::string& name, json& out, std::string& file, LoadErrors& errors);
     void applyPlacement(const json& j, GameObject* o, Context& ctx, const std::string& where);
+    void applyOverrides(const json& list, GameObject* instance, Context& ctx, const std::string& where);
     void addComponents(const json& list, GameObject* o, Context& ctx, const std::string& where);
     void queueFields(const json& fields, Component* c, Context& ctx, const std::string& where);
-    GameObject* resolvePath(const std::string& path, const Context& ctx) const;
+    GameObject* resolvePath(const std::string& path, const Context& ctx, GameObject* templateRoot) const;
     void resolvePending(Context& ctx);
     void error(const Context& ctx, const std::string& objectPath, const std::string& component,
                const std::string& field, const std::string& message);

@@ -85,6 +85,8 @@ TEST_F(SceneLoaderTest, BadSceneDataGivesClearErrors) {
     writeTemplate("loop", R"({"name": "Loop", "children": [{"template": "loop"}]})");
     writeTemplate("outer", R"({"name": "Outer", "children": [{"template": "inner"}]})");
     writeTemplate("inner", R"({"name": "Inner", "children": [{"template": "outer"}]})");
+    writeTemplate("rig", R"({"name": "Rig", "components": [{"type": "Probe"}],
+                             "children": [{"name": "Head", "children": [{"name": "Eyes"}]}]})");
     struct Case {
         const char* text;
         const char* expected;
@@ -120,6 +122,40 @@ TEST_F(SceneLoaderTest, BadSceneDataGivesClearErrors) {
         {R"({"objects": [{"template": "absent"}]})", "no template \"absent\""},
         {R"({"objects": [{"template": "../etc"}]})", "no template \"../etc\""},
         {R"({"objectz": []})", "unknown scene key \"objectz\""},
+        // Overrides of a placed template name where they go wrong, inside the placing file.
+        {R"({"objects": [{"template": "rig", "overrides": [{"path": "Head/Ears", "fields": {"Probe": {}}}]}]})",
+         "fixture.json: object /Rig: override: no object \"Head/Ears\" in the template"},
+        {R"({"objects": [{"template": "rig", "overrides": [{"path": "/Rig/Head"}]}]})",
+         "object /Rig: override: no object \"/Rig/Head\" in the template"},
+        {R"({"objects": [{"template": "rig", "overrides": [{"fields": {"Probe": {"count": 1}}}]}]})",
+         "object /Rig: an override needs a \"path\""},
+        {R"({"objects": [{"template": "rig", "overrides": {"path": "."}}]})",
+         "object /Rig: \"overrides\" must be an array"},
+        {R"({"objects": [{"template": "rig", "overrides": [{"path": ".", "fields": {"Probe": {"cuont": 1}}}]}]})",
+         "fixture.json: object /Rig, component Probe, field cuont: unknown field"},
+        {R"({"objects": [{"template": "rig", "overrides": [{"path": ".", "fields": {"Probe": {"count": "two"}}}]}]})",
+         "fixture.json: object /Rig, component Probe, field count: expected int, got a string"},
+        {R"({"objects": [{"template": "rig", "overrides": [{"path": ".", "fields": {"Probe": {"target": "./Head"}}}]}]})",
+         "object /Rig, component Probe, field target: reference to nothing"},
+        {R"({"objects": [{"template": "rig", "overrides": [{"path": "Head", "fields": {"Probe": {"count": 1}}}]}]})",
+         "object /Rig/Head, component Probe: the template has none here to override"},
+        {R"({"objects": [{"template": "rig", "overrides": [{"path": "Head", "fields": {"Prob": {}}}]}]})",
+         "object /Rig/Head, component Prob: unknown component \"Prob\""},
+        {R"({"objects": [{"template": "rig", "overrides": [{"path": ".", "fields": [1]}]}]})",
+         "object /Rig: an override's \"fields\" name components"},
+        {R"({"objects": [{"template": "rig", "overrides": [{"path": "Head", "feilds": {}}]}]})",
+         "object /Rig/Head: unknown override key \"feilds\""},
+        {R"({"objects": [{"template": "rig", "overrides": [{"path": ".", "before": "Eyes", "children": [{"name": "X"}]}]}]})",
+         "object /Rig: override: \"before\" names no child of this object: \"Eyes\""},
+        {R"({"objects": [{"template": "rig", "overrides": [{"path": ".", "before": "Head"}]}]})",
+         "object /Rig: override: \"before\" places new \"children\", and there are none"},
+        {R"({"objects": [{"template": "rig", "overrides": [{"path": "Head", "children": [{"name": "X", "colour": 1}]}]}]})",
+         "object /Rig/Head/X: unknown object key \"colour\""},
+        {R"({"objects": [{"name": "A", "overrides": [{"path": "."}]}]})",
+         "object /A: \"overrides\" change a placed template: this object places none"},
+        {R"({"objects": [{"name": "A", "note": 3}]})", "object /A: \"note\" must be a string"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "note": ["x"]}]}]})",
+         "object /A, component Probe: \"note\" must be a string"},
         // Numbers beyond a double, a float or the field's C++ type are refused, never wrapped.
         {"{\"objects\": [\n{\"name\": \"A\", \"position\": [1e400, 0, 0]}]}",
          "fixture.json:2: malformed JSON: number overflow parsing '1e400'"},
@@ -249,6 +285,67 @@ TEST_F(SceneLoaderTest, TemplatesPlacedInASceneKeepTheirOwnReferences) {
     EXPECT_TRUE(prefab->isTemplate());
     GameObject* copy = world.runtime.instantiate(prefab, Vec3(5, 0, 0), Quat(1, 0, 0, 0));
     EXPECT_EQ(copy->getComponent<Probe>()->target->transform().parent()->gameObject(), copy);
+}
+
+// The scene that places a template changes its copy: fields of the copy's components, components
+// and children added anywhere inside it, new children put before one of the template's own. The
+// template's own values still resolve from the copy, and another copy keeps the template as written.
+TEST_F(SceneLoaderTest, OverridesChangeOnlyTheirCopyOfATemplate) {
+    writeTemplate("rig", R"({"name": "Rig", "note": "a rig", "components": [
+        {"type": "Probe", "note": "its own", "fields": {"count": 1, "label": "rig", "pivot": "./Head/Eyes"}}],
+        "children": [{"name": "Head", "components": [{"type": "Probe", "fields": {"target": "."}}],
+                      "children": [{"name": "Eyes"}]},
+                     {"name": "Arm"}, {"name": "Panel"}]})");
+    writeTemplate("house", R"({"name": "House", "children": [
+        {"template": "rig", "name": "Inner", "overrides": [{"path": "Head", "fields": {"Probe": {"target": "./Lamp"}}}]},
+        {"name": "Lamp"}]})");
+    content::LoadErrors errors;
+    ASSERT_TRUE(load(R"({"note": "a fixture", "objects": [
+        {"template": "rig", "name": "A", "overrides": [
+            {"path": ".", "fields": {"Probe": {"count": 5, "target": "/Later"}}},
+            {"path": "Head", "note": "why", "fields": {"Probe": {"label": "head"}},
+             "components": [{"type": "Gauge", "fields": {"stage": 3}}]},
+            {"path": "Head/Eyes", "children": [{"name": "Pupil"}]},
+            {"path": ".", "before": "Arm", "children": [{"name": "X"}, {"name": "Y"}]}]},
+        {"template": "rig", "name": "B"},
+        {"template": "house", "overrides": [{"path": "Inner/Head/Eyes", "children": [{"name": "Lid"}]}]},
+        {"name": "Later"}]})",
+                     errors))
+        << errors.text();
+    GameObject* a = world.runtime.findByPath("/A");
+    GameObject* b = world.runtime.findByPath("/B");
+    ASSERT_TRUE(a && b);
+    auto* pa = a->getComponent<Probe>();
+    EXPECT_EQ(pa->count, 5);
+    EXPECT_EQ(pa->label, "rig") << "a field no override names keeps the template's value";
+    EXPECT_EQ(pa->target.get(), world.runtime.findByPath("/Later")) << "named before it was built";
+    EXPECT_EQ(pa->pivot->gameObject(), world.runtime.findByPath("/A/Head/Eyes"));
+    auto* head = world.runtime.findByPath("/A/Head");
+    EXPECT_EQ(head->getComponent<Probe>()->label, "head");
+    EXPECT_EQ(head->getComponent<Probe>()->target.get(), a);
+    ASSERT_TRUE(head->getComponent<Gauge>());
+    EXPECT_EQ(head->getComponent<Gauge>()->stage, 3);
+    EXPECT_TRUE(world.runtime.findByPath("/A/Head/Eyes/Pupil"));
+    std::vector<std::string> order;
+    for (auto* t : a->transform().children()) order.push_back(t->gameObject()->name);
+    EXPECT_EQ(order, (std::vector<std::string>{"Head", "X", "Y", "Arm", "Panel"}));
+
+    auto* pb = b->getComponent<Probe>();
+    EXPECT_EQ(pb->count, 1);
+    EXPECT_FALSE(pb->target);
+    EXPECT_EQ(pb->pivot->gameObject(), world.runtime.findByPath("/B/Head/Eyes"));
+    EXPECT_FALSE(world.runtime.findByPath("/B/Head")->getComponent<Gauge>());
+    EXPECT_EQ(b->transform().childCount(), 3u);
+
+    // A template's override of a template inside it resolves from its own copy, and the scene
+    // reaches into both.
+    GameObject* inner = world.runtime.findByPath("/House/Inner");
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(world.runtime.findByPath("/House/Inner/Head")->getComponent<Probe>()->target.get(),
+              world.runtime.findByPath("/House/Lamp"));
+    EXPECT_EQ(inner->getComponent<Probe>()->pivot->gameObject(),
+              world.runtime.findByPath("/House/Inner/Head/Eyes"));
+    EXPECT_TRUE(world.runtime.findByPath("/House/Inner/Head/Eyes/Lid"));
 }
 
 TEST_F(SceneLoaderTest, DumpShowsObjectsFieldsAndStatics) {

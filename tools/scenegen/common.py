@@ -140,6 +140,38 @@ def outer_wall(name, along, span, outside, inside, y, openings=()):
     return pieces + wall(name + "Inner", "Partition", along, span, (lo, hi), y, openings)
 
 
+def place(template, name=None, overrides=(), **placement):
+    """A hand-written template from scenes/templates/ placed in the scene.
+
+    placement: its "position", "rotation", "active", added "components" or "children". overrides:
+    changes inside the copy, each from override().
+    """
+    o = {"template": template}
+    if name is not None:
+        o["name"] = name
+    o.update(placement)
+    overrides = [ov for ov in overrides if len(ov) > 1]
+    if overrides:
+        o["overrides"] = overrides
+    return o
+
+
+def override(path=".", fields=None, components=None, children=None, before=None):
+    """A change inside a placed template at path ("." its root, "A/B" a descendant): fields of its
+    components ({"Type": {"field": value}}), added components, and added children, at the end or
+    before the child named in before."""
+    o = {"path": path}
+    if fields:
+        o["fields"] = fields
+    if components:
+        o["components"] = components
+    if children:
+        if before is not None:
+            o["before"] = before
+        o["children"] = children
+    return o
+
+
 def group(name, children, **extra):
     o = {"name": name}
     o.update(extra)

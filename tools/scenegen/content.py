@@ -1,8 +1,10 @@
 """The game subsystems' scene content, one module each, placed after the house and the player.
 
-A module lists its root objects in objects() and may add template files in templates(); add it
-to MODULES below. A module may also give pieces of the HUD canvas (hud()), of the on-screen
-controls that blocking hides (main_controls()), and fields of PlayerControl (player_fields()).
+A module lists its root objects in objects() and may add generated template files in
+templates(); add it to MODULES below. A module may also give pieces of the HUD canvas (hud()), of
+the on-screen controls that blocking hides (main_controls()), and fields of PlayerControl
+(player_fields()): the generator adds them to the hand-written Canvas and Player templates as
+overrides where it places them.
 """
 
 import importlib

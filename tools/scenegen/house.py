@@ -16,7 +16,7 @@ def elevator():
     from . import devices
     root = "/House/Elevator"
     floors = [marker_object(n, markers.marker(n), children=devices.elevator_landing(n)) for n in ("0", "1", "2")]
-    return group("Elevator", [group("Floors", floors), devices.elevator_car(root)],
+    return group("Elevator", [group("Floors", floors), devices.elevator_car()],
                  components=devices.elevator_components(root))
 
 

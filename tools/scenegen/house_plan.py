@@ -63,7 +63,7 @@ DOWN_STAIRS_END_Z = DOWN_STAIRS_START_Z - DOWN_STEPS * TREAD
 # ---- the elevator shaft: basement, ground and upper floor; its doors face the corridor
 SHAFT_X = (-3.4, -1.2)
 SHAFT_Z = (1.5, CORRIDOR_Z - WALL / 2)
-SHAFT_DOOR_X = (-3.0, -1.6)
+SHAFT_DOOR_X = (-3.0, -1.6)  # the lift's templates (LiftDoors, LiftCar) are sized to the shaft and this doorway
 
 # ---- the roof hatch, over the landing's north-west corner. Its ladder stands against the north
 # wall and the climber faces north: a player who wakes facing north walks straight into a ladder

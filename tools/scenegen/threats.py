@@ -1,9 +1,13 @@
 """The two other threats: the hunter who walks the basement's storage rooms and kills whoever
 he catches inside his zone, the laser alarm across the upper corridor, and the clown with the
 scene controller that places it on its cues.
+
+The hunter and the clown are hand-written templates (scenes/templates/Hunter.json, Clown.json)
+placed here with this house's waypoints and ladder. The clown's figure is still built here for
+the front scenes (tools/make_front_scenes.py).
 """
 
-from scenegen.common import renderer, vec
+from scenegen.common import override, place, renderer, vec
 from scenegen.enemies import part, HIP, HIP_SPACING, TORSO, SHOULDER_DROP, SHOULDER_SPACING, ARM, HEAD
 from scenegen.markers import marker, ZONES
 
@@ -11,6 +15,7 @@ WAYPOINTS = [f"enemyWaypoint{i}" for i in range(1, 7)]
 IGNORE_RAYCAST = 2  # triggers never stop the player's aim
 
 
+# The front scenes' clown; the game scene's figures are in their templates.
 def humanoid(skin, clothes, head_extra=(), torso_size=(0.4, TORSO, 0.24)):
     shoulder = TORSO - SHOULDER_DROP
     head = part("Head", (0, TORSO, 0), boxes=[("HeadBox", (0, HEAD / 2, 0), (HEAD, HEAD, HEAD), skin)]
@@ -26,32 +31,9 @@ def humanoid(skin, clothes, head_extra=(), torso_size=(0.4, TORSO, 0.24)):
 
 
 def hunter():
-    start = marker(WAYPOINTS[0])
-    eyes = [("EyeLeft", (-0.05, 0.03, 0.121), (0.04, 0.02, 0.01), "ExclamaRed"),
-            ("EyeRight", (0.05, 0.03, 0.121), (0.04, 0.02, 0.01), "ExclamaRed")]
-    return {
-        "name": "Hunter",
-        "position": vec(*start),
-        "components": [
-            {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 1, "minDistance": 2,
-                                               "maxDistance": 25, "volume": 1}},
-            {"type": "NavMeshAgent", "fields": {"speed": 1, "acceleration": 12, "angularSpeed": 300,
-                                                "radius": 0.35, "height": 1.9}},
-            {"type": "Enemy", "fields": {
-                "points": [f"/Markers/{w}" for w in WAYPOINTS], "playerT": "/Player",
-                "screamSound": "enemyScream"}},
-        ],
-        "children": [
-            {"name": "Model", "scale": vec(1.08, 1.08, 1.08),
-             "components": [{"type": "Animator", "fields": {"defaultState": "walk", "states": [
-                 {"name": "walk", "clip": "HunterWalk"},
-                 {"name": "run", "clip": "HunterRun"},
-                 {"name": "scream", "clip": "HunterScream", "loop": False},
-                 {"name": "attack", "clip": "HunterAttack", "loop": False},
-             ]}}],
-             "children": [humanoid("HunterSkin", "HunterSuit", eyes)]},
-        ],
-    }
+    """The hunter (scenes/templates/Hunter.json) at the first of his waypoints, walking them all."""
+    return place("Hunter", position=vec(*marker(WAYPOINTS[0])), overrides=[
+        override(fields={"Enemy": {"points": [f"/Markers/{w}" for w in WAYPOINTS]}})])
 
 
 def trigger(name, zone, components, children=()):
@@ -92,26 +74,10 @@ def clown_figure():
     return humanoid("ClownFace", "ClownSuit", face, torso_size=(0.46, TORSO, 0.3))
 
 
-def clown_template_object():
-    at = marker("clownStart")
-    return {
-        "name": "Clown",
-        "position": vec(*at),
-        "rotation": vec(0, 90, 0),
-        "components": [
-            {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 1, "minDistance": 2,
-                                               "maxDistance": 20, "volume": 0.8}},
-            {"type": "CharacterFootstepAudio", "fields": {"audioSource": "/Clown", "walkClips": ["clownStep1", "clownStep2"]}},
-            {"type": "Clown", "fields": {"player": "/Player", "ladderTop": "/Markers/clownLadderTop",
-                                         "chaseSound": "clownLaugh"}},
-        ],
-        "children": [
-            # Bent forward from the hips: it leans at you.
-            {"name": "Model", "rotation": vec(12, 0, 0), "scale": vec(1.05, 1.05, 1.05),
-             "components": [clip_player("Idle")],
-             "children": [clown_figure()]},
-        ],
-    }
+def clown():
+    """The clown (scenes/templates/Clown.json) at its start, climbing this house's ladders."""
+    return place("Clown", position=vec(*marker("clownStart")), rotation=vec(0, 90, 0), overrides=[
+        override(fields={"Clown": {"ladderTop": "/Markers/clownLadderTop"}})])
 
 
 def clip_player(default):
@@ -205,4 +171,4 @@ def scene_components():
 
 
 def clown_objects():
-    return [clown_template_object(), cell_door(), bathroom_window(), trap_item(), rain()] + ladders()
+    return [clown(), cell_door(), bathroom_window(), trap_item(), rain()] + ladders()

@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_mesh_detail.h"
+#include "engine/nav/nav_tile_check.h"
 
 namespace nh {
 
@@ -17,42 +18,6 @@ namespace {
 constexpr int kSearchNodes = 4096;
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 256;
-
-// Detour trusts the counts in a tile's header; a blob shorter than they claim would be read past
-// its end, so the sizes are checked before the tile is handed over.
-bool tileSizeMatches(const std::vector<uint8_t>& data) {
-    if (data.size() < sizeof(dtMeshHeader)) return false;
-    dtMeshHeader h;
-    std::memcpy(&h, data.data(), sizeof(h));
-    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
-    int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
-                    h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
-    for (int c : counts)
-        if (c < 0 || c > (1 << 24)) return false;
-    size_t need =
-        size_t(dtAlign4(int(sizeof(dtMeshHeader)))) + size_t(dtAlign4(int(sizeof(float)) * 3 * h.vertCount)) +
-        size_t(dtAlign4(int(sizeof(dtPoly)) * h.polyCount)) +
-        size_t(dtAlign4(int(sizeof(dtLink)) * h.maxLinkCount)) +
-        size_t(dtAlign4(int(sizeof(dtPolyDetail)) * h.detailMeshCount)) +
-        size_t(dtAlign4(int(sizeof(float)) * 3 * h.detailVertCount)) +
-        size_t(dtAlign4(4 * h.detailTriCount)) + size_t(dtAlign4(int(sizeof(dtBVNode)) * h.bvNodeCount)) +
-        size_t(dtAlign4(int(sizeof(dtOffMeshConnection)) * h.offMeshConCount));
-    if (need > data.size()) return false;
-    // Detour trusts every polygon: a corner count past its arrays or an index past the tile reads
-    // out of bounds when the tile is linked.
-    const size_t polysAt =
-        size_t(dtAlign4(int(sizeof(dtMeshHeader)))) + size_t(dtAlign4(int(sizeof(float)) * 3 * h.vertCount));
-    for (int i = 0; i < h.polyCount; ++i) {
-        dtPoly p;
-        std::memcpy(&p, data.data() + polysAt + size_t(i) * sizeof(dtPoly), sizeof(p));
-        if (p.vertCount > DT_VERTS_PER_POLYGON) return false;
-        for (int j = 0; j < p.vertCount; ++j) {
-            if (p.verts[j] >= h.vertCount) return false;
-            if (!(p.neis[j] & DT_EXT_LINK) && p.neis[j] > h.polyCount) return false;
-        }
-    }
-    return true;
-}
 
 void fail(std::string* error, const std::string& why) {
     log::warning("navigation: " + why);
@@ -173,8 +138,16 @@ std::unique_ptr<NavMesh> NavMesh::fromTiles(const NavMeshLayout& layout, std::ve
         return nullptr;
     }
     for (auto& tile : tiles) {
-        if (!tileSizeMatches(tile.data)) {
-            fail(error, "a tile is not valid navigation data");
+        std::string why;
+        if (!navTileIsSound(tile.data, &why)) {
+            fail(error, "a tile is not valid navigation data: " + why);
+            return nullptr;
+        }
+        // A polygon index past the layout's bits would alias another tile's polygons.
+        dtMeshHeader header;
+        std::memcpy(&header, tile.data.data(), sizeof(header));
+        if (header.polyCount > layout.maxPolysPerTile) {
+            fail(error, "a tile has more polygons than its layout allows");
             return nullptr;
         }
         // Detour keeps and frees its own copy; ours stays as baked for saving.

@@ -76,7 +76,9 @@ bool PlayerControl::UpdateLook(bool x, bool y) {
         yQuaternion = math::angleAxis(rotationY, Vec3(-1, 0, 0));
         Transform* camera = mainCamera();
         if (!camera) return false;
-        camera->setLocalRotation(originalRotation * yQuaternion);
+        // The camera rides the body, which already carries the start rotation; its own start
+        // pose is the base, or a player placed turned would look off to the side.
+        camera->setLocalRotation(mainCameraInitialRotation * yQuaternion);
     }
     return true;
 }

@@ -46,6 +46,7 @@ struct ToggleRecorder : Behaviour {
 
 struct SceneOptions {
     Vec3 playerAt{0, 0.08f, 0};
+    float playerYaw = 0; // degrees about up
     int difficulty = 2;
     int enemyCount = 5;
     int screenWidth = 800;
@@ -135,6 +136,7 @@ struct PlayerWorld {
         player = w.object("Player");
         player->tag = "Player";
         player->transform().setPosition(o.playerAt);
+        player->transform().setRotation(math::angleAxis(o.playerYaw, Vec3(0, 1, 0)));
         controller = player->addComponent<CharacterController>();
         controller->center = {0, 1, 0}; // feet at the player's origin
         marker = player->addComponent<VisionTarget>();

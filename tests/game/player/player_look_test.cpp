@@ -88,6 +88,22 @@ TEST_F(PlayerScene, DragRightTurnsRightAndDragUpLooksUp) {
     EXPECT_NEAR(s().get<float>("rotationY"), stepDegrees, 1e-4f);
 }
 
+// The camera is the body's child: the start rotation turns it once, through the body. Composed in
+// again, a player placed facing east would look south while walking east.
+TEST(PlayerLook, APlayerStartingTurnedLooksWhereTheyWalk) {
+    for (float yaw : {0.0f, 90.0f, 180.0f, -135.0f}) {
+        SCOPED_TRACE(yaw);
+        PlayerWorld world({.playerYaw = yaw});
+        world.frame();
+        world.frame({began(0, 600)});
+        world.frame({PlayerWorld::touch(0, Phase::Moved, {600, 330}, {0, step})});
+        const Vec3 body = world.player->transform().forward();
+        const Vec3 view = world.camera->transform().forward();
+        EXPECT_NEAR(glm::dot(glm::normalize(Vec3(view.x, 0, view.z)), body), 1, 1e-4f);
+        EXPECT_GT(view.y, 0.05f); // the drag up still looks up
+    }
+}
+
 TEST_F(PlayerScene, YawWrapsOnceAndPitchStopsAtSeventy) {
     build();
     s().frame({began(0, 600)});
