@@ -91,7 +91,7 @@ def street_light_template():
             {"name": "Glow", "position": vec(0.95, 4.62, 0), "scale": vec(0.36, 0.14, 0.24),
              "components": [renderer("Cube", "StreetLamp", static=True)]},
             {"name": "Light", "position": vec(0.95, 4.4, 0), "components": [
-                {"type": "Light", "fields": {"type": "Point", "color": [1, 0.72, 0.42, 1], "intensity": 6,
+                {"type": "Light", "fields": {"type": "Point", "color": [1, 0.72, 0.42, 1], "intensity": 10,
                                              "range": 9}}]},
         ],
     }
