@@ -109,6 +109,10 @@ const Flag kFlags[] = {
          return std::string();
      }},
     {"--script", "FILE", "timed commands", setFile<&Options::script>},
+    {"--record", "FILE", "write every input of the run to FILE, with the seed and settings it needs",
+     setFile<&Options::record>},
+    {"--replay", "FILE", "play a recording back: its seed, scene, settings and inputs",
+     setFile<&Options::replay>},
     {"--dump", "FILE", "write the state as JSON when the run ends", setFile<&Options::dump>},
     {"--settings", "FILE", "the stored-settings file", setFile<&Options::settings>},
     {"--screen", "WxH", "the screen size the game sees (default 1280x720)",
@@ -133,6 +137,8 @@ const Flag kFlags[] = {
     {"--fullscreen", nullptr, "fullscreen window", setSwitch<&Options::fullscreen>},
     {"--screenshot", "FILE", "PNG of the last frame", setFile<&Options::screenshot>},
     {"--overlay", nullptr, "debug overlay", setSwitch<&Options::overlay>},
+    {"--timings", nullptr, "log how long each start-up step took, up to the first frame",
+     setSwitch<&Options::timings>},
     {"--describe-types", nullptr, "print every component type, its fields and messages as JSON and exit",
      setSwitch<&Options::describeTypes>},
     {"--help", nullptr, "print this text and exit", setSwitch<&Options::help>},
@@ -184,6 +190,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (seen.count("--scene") && seen.count("--scene-file"))
         return failure("--scene and --scene-file cannot be used together");
+    // A replay brings all of these itself; a second source would make another run.
+    if (seen.count("--replay"))
+        for (const char* other : {"--record", "--script", "--seed", "--scene", "--scene-file", "--difficulty",
+                                  "--lives", "--screen", "--dt", "--settings"})
+            if (seen.count(other))
+                return failure(std::string("--replay and ") + other +
+                               " cannot be used together: the recording holds what the run needs");
     return result;
 }
 

@@ -23,6 +23,8 @@ struct Options {
     std::optional<double> seconds; // simulated, not wall-clock
     std::optional<uint64_t> seed;  // unset: the runner seeds from the clock and prints it
     std::optional<std::string> script;
+    std::optional<std::string> record; // every input of the run, to play back with --replay
+    std::optional<std::string> replay; // a recording: its seed, scene and inputs make the run
     std::optional<std::string> dump;
     std::optional<std::string> settings;
     ScreenSize screen;
@@ -33,6 +35,7 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::string> screenshot;
     bool overlay = false;
+    bool timings = false; // log how long each start-up step took and when the first frame was done
     bool help = false;
     bool describeTypes = false;
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 
 #include "content/dump.h"
@@ -32,6 +34,7 @@
 #include "engine/ui/fixed_joystick.h"
 #include "engine/ui/ui_commands.h"
 #include "engine/ui/ui_service.h"
+#include "game/player/player_control.h"
 
 namespace nh::app {
 
@@ -58,13 +61,41 @@ std::string defaultSettingsPath() {
 GameApp::GameApp(Options options, std::string scenesDir)
     : options_(std::move(options)), scenesDir_(std::move(scenesDir)) {}
 
+namespace {
+
+using StartClock = std::chrono::steady_clock;
+// As near the process start as this code gets: set while the program is loaded, before main.
+const StartClock::time_point kProcessStart = StartClock::now();
+
+double msSince(StartClock::time_point t) {
+    return std::chrono::duration<double, std::milli>(StartClock::now() - t).count();
+}
+
+// Headless runs live on a fixed evening, so their time of day is repeatable.
+long long headlessEvening() {
+    using namespace std::chrono;
+    return duration_cast<std::chrono::seconds>(
+               (sys_days(year{2026} / 10 / 31) + hours(22)).time_since_epoch())
+        .count();
+}
+
+} // namespace
+
 GameApp::~GameApp() {
+    if (recorder_) recorder_->finish(runtime_ ? runtime_->frameCount() : 0);
     if (runtime_) runtime_.reset();
     if (settings_) Settings::setCurrent(nullptr);
     if (logFileSink_) log::removeSink(logFileSink_);
 }
 
 int GameApp::prepare() {
+    auto mark = StartClock::now();
+    auto lap = [this, &mark](const char* name) {
+        timings_.emplace_back(name, msSince(mark));
+        mark = StartClock::now();
+    };
+    timings_.emplace_back("process start to prepare", msSince(kProcessStart));
+    content::startSoundSynthesis();
     if (options_.log) {
         auto file = std::make_shared<std::ofstream>(*options_.log, std::ios::app);
         if (!*file) {
@@ -80,14 +111,44 @@ int GameApp::prepare() {
         });
     }
 
+    if (options_.replay) {
+        ReplayParse parsed = parseReplayFile(*options_.replay);
+        if (!parsed.ok()) {
+            log::error(parsed.error);
+            return 2;
+        }
+        const Replay& r = parsed.replay;
+        options_.seed = r.seed;
+        options_.scene = r.scene;
+        options_.sceneFile = r.sceneFile;
+        options_.difficulty = r.difficulty;
+        options_.lives = r.lives;
+        options_.screen = r.screen;
+        replay_ = std::make_unique<ReplayPlayer>(std::move(parsed.replay));
+    }
+
     seed_ = options_.seed ? *options_.seed
                           : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     Random::seed(seed_);
     log::info("seed " + std::to_string(seed_));
 
-    settings_ = std::make_unique<Settings>(options_.settings ? *options_.settings : defaultSettingsPath());
-    settings_->load();
+    if (replay_) {
+        // The recorded settings, in memory only: a replay never changes the player's file.
+        settings_ = std::make_unique<Settings>();
+        for (const std::string& line : replay_->replay().settings) {
+            std::string why;
+            if (!settings_->addLine(line, why)) {
+                log::error(*options_.replay + ": setting \"" + line + "\": " + why);
+                return 2;
+            }
+        }
+    } else {
+        settings_ =
+            std::make_unique<Settings>(options_.settings ? *options_.settings : defaultSettingsPath());
+        settings_->load();
+    }
     Settings::setCurrent(settings_.get());
+    lap("settings");
 
     Screen::setSize(options_.screen.width, options_.screen.height);
     if (options_.difficulty) MenuStatics::difficultyIndex = *options_.difficulty;
@@ -102,16 +163,52 @@ int GameApp::prepare() {
         script_ = std::make_unique<ScriptPlayer>(std::move(parsed.commands));
     }
 
-    content::registerAllComponents();
+    // The window opens while the sounds are being made.
     if (!options_.headless && !openWindow()) options_.headless = true;
+    lap(options_.headless ? "no window" : "window and GL context");
+    content::registerAllComponents();
+    lap("component registry and sounds");
+    // The time of day is pinned to the run's own time whenever the run must repeat.
+    if (replay_)
+        clockStart_ = replay_->replay().clock;
+    else if (options_.headless)
+        clockStart_ = headlessEvening();
+    else
+        clockStart_ = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
     runtime_ = std::make_unique<Runtime>();
     installServices();
+    lap("services");
+    if (options_.record) {
+        Replay header;
+        header.seed = seed_;
+        header.scene = options_.scene;
+        header.sceneFile = options_.sceneFile;
+        header.difficulty = MenuStatics::difficultyIndex;
+        header.lives = MenuStatics::lives;
+        header.screen = options_.screen;
+        header.clock = clockStart_;
+        header.settings = settings_->lines();
+        recorder_ = std::make_unique<ReplayRecorder>();
+        if (!recorder_->open(*options_.record, header)) {
+            log::error(recorder_->error());
+            recorder_.reset();
+            return 2;
+        }
+        runtime_->service<InputService>()->onFeed.add([this](const InputEvent& e) {
+            if (recorder_) recorder_->input(runtime_->frameCount(), e);
+        });
+    }
     content::SceneFiles files{scenesDir_};
     loader_ = std::make_unique<content::SceneLoader>(*runtime_, files.templateDir());
     runtime_->setSceneLoader([this](Runtime&, int index) { return loadScene(index); });
 
     const int first = options_.scene;
     if (!runtime_->loadSceneNow(first) || loadFailed_) return 1;
+    timings_.emplace_back("scene file (read, parse, build objects)", sceneFileMs_);
+    timings_.emplace_back("scene services and wake-up (navigation, physics, Awake)",
+                          msSince(mark) - sceneFileMs_);
     return 0;
 }
 
@@ -140,14 +237,14 @@ void GameApp::installServices() {
             if (AudioService* audio = AudioService::current()) audio->setPaused(!focused);
         });
     }
-    if (options_.headless) {
-        // A fixed evening clock keeps headless runs repeatable: local time of day moves with the run.
+    if (options_.headless || options_.record || replay_) {
+        // A pinned clock keeps runs repeatable: local time of day moves with the run.
         Runtime* r = runtime_.get();
-        Platform::setClock([r] {
+        const long long start = clockStart_;
+        Platform::setClock([r, start] {
             using namespace std::chrono;
-            auto evening = sys_days(year{2026} / 10 / 31) + hours(22);
             return system_clock::time_point(duration_cast<system_clock::duration>(
-                evening.time_since_epoch() + duration<double>(r->unscaledTime())));
+                std::chrono::seconds(start) + duration<double>(r->unscaledTime())));
         });
     }
 }
@@ -162,9 +259,12 @@ bool GameApp::openWindow() {
     window_ = std::make_unique<Window>();
     if (!window_->open(w)) {
         // Without a limit a headless run would never end; the fallback shows the opening scenes.
-        if (!options_.frames && !options_.seconds && !options_.script) options_.seconds = 10.0;
-        log::warning("no display (" + window_->error() + "): running headless for " +
-                     std::to_string(int(options_.seconds.value_or(0))) + " simulated seconds");
+        if (!options_.frames && !options_.seconds && !options_.script && !options_.replay)
+            options_.seconds = 10.0;
+        log::warning("no display (" + window_->error() + "): running headless" +
+                     (options_.seconds
+                          ? " for " + std::to_string(int(*options_.seconds)) + " simulated seconds"
+                          : std::string()));
         window_.reset();
         return false;
     }
@@ -181,10 +281,15 @@ int GameApp::runWindow() {
     RenderService* render = rt.service<RenderService>();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    const bool replaying = replay_ != nullptr;
     while (!finished()) {
-        bool open = window_->pumpEvents([input](const void* e) { input->handleWindowEvent(e); });
+        // A replay plays the recorded input only; the window still closes and toggles its own.
+        bool open = window_->pumpEvents([input, replaying](const void* e) {
+            if (!replaying) input->handleWindowEvent(e);
+        });
         if (!open) break;
         if (window_->overlayToggled()) render->toggleOverlay();
+        if (window_->reloadRequested() && !replaying) reload();
         // The settings panel may change the cap at any time.
         window_->setFrameCap(settings_->getInt("FrameCap", 60) == 30 ? 30 : 60);
         auto now = Clock::now();
@@ -192,7 +297,7 @@ int GameApp::runWindow() {
         last = now;
         if (script_)
             for (const ScriptCommand* c : script_->due(rt.unscaledTime())) apply(*c);
-        rt.step(dt);
+        step(dt);
         if (!window_->minimized())
             window_->swap();
         else
@@ -201,9 +306,84 @@ int GameApp::runWindow() {
     return finish();
 }
 
+double GameApp::beforeStep(double dt) {
+    Runtime& rt = *runtime_;
+    if (replay_) {
+        for (const ReplayEntry* e : replay_->due(rt.frameCount())) {
+            if (e->kind == ReplayEntry::Kind::Input)
+                rt.service<InputService>()->feed(e->input);
+            else
+                apply(e->command);
+        }
+        Screen::setSize(replay_->screen().width, replay_->screen().height);
+        dt = replay_->dt();
+    }
+    if (recorder_) recorder_->frame(rt.frameCount(), dt, {Screen::width(), Screen::height()});
+    return dt;
+}
+
+void GameApp::step(double dt) {
+    Runtime& rt = *runtime_;
+    const bool first = rt.frameCount() == 0;
+    const auto started = StartClock::now();
+    rt.step(beforeStep(dt));
+    afterLoad();
+    if (first && options_.timings) {
+        timings_.emplace_back("first frame", msSince(started));
+        std::string text = "start-up:";
+        for (const auto& [name, ms] : timings_)
+            text += " " + name + " " + std::to_string(int(ms + 0.5)) + " ms,";
+        text +=
+            " first frame done " + std::to_string(int(msSince(kProcessStart) + 0.5)) + " ms after the start";
+        log::info(text);
+    }
+}
+
+void GameApp::reload() {
+    Runtime& rt = *runtime_;
+    if (scenePath_.empty() || rt.sceneLoadPending()) {
+        log::warning("reload: no scene to reload now");
+        return;
+    }
+    // A file broken mid-edit leaves the running scene alone instead of an empty one.
+    std::ifstream file(scenePath_, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!file || !nlohmann::json::accept(text.str())) {
+        log::error("reload: " + scenePath_ + " is not readable JSON; the scene stays as it was");
+        return;
+    }
+    hasPlace_ = false;
+    if (PlayerControl* player = rt.findObjectOfType<PlayerControl>()) {
+        PlayerControl::Place p = player->place();
+        place_ = {p.position.x, p.position.y, p.position.z, p.yaw, p.pitch};
+        hasPlace_ = true;
+    }
+    log::info("reloading " + scenePath_);
+    reloading_ = true;
+    rt.loadScene(rt.sceneIndex());
+}
+
+void GameApp::afterLoad() {
+    if (!hasPlace_ || reloading_ || runtime_->sceneLoadPending()) return;
+    hasPlace_ = false;
+    if (PlayerControl* player = runtime_->findObjectOfType<PlayerControl>())
+        player->takePlace({Vec3(place_.x, place_.y, place_.z), place_.yaw, place_.pitch});
+}
+
 int GameApp::finish() {
     Runtime& rt = *runtime_;
-    int status = loadFailed_ || scriptWriteFailed_ ? 1 : 0;
+    if (replay_ && !replay_->finished(rt.frameCount()) && rt.quitRequested())
+        log::warning("the replay went another way: the game quit at frame " +
+                     std::to_string(rt.frameCount()) + " of " + std::to_string(replay_->replay().frames));
+    if (recorder_) {
+        if (!recorder_->finish(rt.frameCount())) {
+            log::error(recorder_->error());
+            recordFailed_ = true;
+        }
+        recorder_.reset();
+    }
+    int status = loadFailed_ || scriptWriteFailed_ || recordFailed_ ? 1 : 0;
     if (options_.screenshot) {
         RenderService* render = rt.service<RenderService>();
         if (!render || !render->screenshot(*options_.screenshot)) status = 1;
@@ -219,25 +399,34 @@ int GameApp::finish() {
 bool GameApp::loadScene(int index) {
     content::SceneFiles files{scenesDir_};
     // --scene-file stands in for the first scene only; later loads by index use the real scenes.
-    std::string path =
-        options_.sceneFile && runtime_->frameCount() == 0 ? *options_.sceneFile : files.pathOf(index);
+    std::string path = reloading_                                          ? scenePath_
+                       : options_.sceneFile && runtime_->frameCount() == 0 ? *options_.sceneFile
+                                                                           : files.pathOf(index);
+    const bool reloading = reloading_;
+    reloading_ = false;
     if (path.empty()) {
         log::error("there is no scene " + std::to_string(index));
         loadFailed_ = true;
         return false;
     }
     content::LoadErrors errors;
-    if (!loader_->loadFile(path, errors)) {
+    const auto started = StartClock::now();
+    const bool loaded = loader_->loadFile(path, errors);
+    sceneFileMs_ = msSince(started);
+    if (!loaded) {
         for (auto& e : errors.all()) log::error(e.text());
-        loadFailed_ = true;
+        // A designer's slip while editing is shown, not the end of the session.
+        if (!reloading) loadFailed_ = true;
         return false;
     }
+    scenePath_ = path;
     return true;
 }
 
 bool GameApp::finished() const {
     const Runtime& rt = *runtime_;
     if (rt.quitRequested()) return true;
+    if (replay_ && replay_->finished(rt.frameCount())) return true;
     if (options_.frames && (long long)rt.frameCount() >= *options_.frames) return true;
     if (options_.seconds && rt.unscaledTime() + 1e-9 >= *options_.seconds) return true;
     // Without a limit, a script's end closes the run.
@@ -248,7 +437,14 @@ bool GameApp::finished() const {
 void GameApp::apply(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     Runtime& rt = *runtime_;
+    // Touches are recorded as the input service is fed; these reach the game another way.
+    const bool input = c.kind == K::Joystick || c.kind == K::Click || c.kind == K::Select ||
+                       c.kind == K::Slide || c.kind == K::Send || c.kind == K::Reload;
+    if (recorder_ && input) recorder_->command(rt.frameCount(), c);
     switch (c.kind) {
+    case K::Reload:
+        reload();
+        return;
     case K::Send: {
         GameObject* o = rt.findByPath(c.path, true);
         if (!o) {
@@ -317,7 +513,7 @@ int GameApp::runHeadless() {
         if (script_)
             for (const ScriptCommand* c : script_->due(rt.unscaledTime())) apply(*c);
         if (finished()) break;
-        rt.step(dt);
+        step(dt);
     }
     return finish();
 }

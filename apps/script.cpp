@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -14,10 +15,7 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-struct Token {
-    std::string text;
-    bool quoted = false; // a quoted "true" or "12" stays a string
-};
+using Token = ScriptWord;
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
@@ -220,8 +218,11 @@ const CommandSyntax kCommands[] = {
     {"dump", Kind::Dump, [](LineReader& r, ScriptCommand& c) { return r.word(c.file, "a file name"); }},
     {"screenshot", Kind::Screenshot,
      [](LineReader& r, ScriptCommand& c) { return r.word(c.file, "a file name"); }},
+    {"reload", Kind::Reload, [](LineReader&, ScriptCommand&) { return true; }},
     {"quit", Kind::Quit, [](LineReader&, ScriptCommand&) { return true; }},
 };
+
+std::string parseVerb(const std::vector<Token>& tokens, size_t start, ScriptCommand& command);
 
 // Parses one non-empty line; returns the error message without the file and line.
 std::string parseLine(const std::vector<Token>& tokens, ScriptCommand& command) {
@@ -234,8 +235,11 @@ std::string parseLine(const std::vector<Token>& tokens, ScriptCommand& command) 
         return "expected a time of at most " + std::to_string(int(kMaxRunSeconds)) +
                " seconds after \"at\", got " + quoted(time->text);
     command.at = *at;
+    return parseVerb(tokens, 2, command);
+}
 
-    LineReader reader(tokens, 2);
+std::string parseVerb(const std::vector<Token>& tokens, size_t start, ScriptCommand& command) {
+    LineReader reader(tokens, start);
     const Token* verb = reader.take();
     if (!verb) return "expected a command after the time, got end of line";
     std::string name = verb->text;
@@ -255,7 +259,79 @@ std::string parseLine(const std::vector<Token>& tokens, ScriptCommand& command) 
     return {};
 }
 
+std::string formatFloat(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", double(v));
+    return buf;
+}
+
 } // namespace
+
+std::string splitScriptLine(const std::string& line, std::vector<ScriptWord>& words) {
+    return tokenize(line, words);
+}
+
+std::string parseScriptWords(const std::vector<ScriptWord>& words, ScriptCommand& command) {
+    if (words.empty()) return "expected a command, got end of line";
+    return parseVerb(words, 0, command);
+}
+
+std::string scriptWord(const std::string& text) {
+    bool plain = !text.empty() && text.find_first_of(" \t\r\n\"#\\") == std::string::npos;
+    if (plain) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string formatScriptCommand(const ScriptCommand& c) {
+    const std::string id = std::to_string(c.touchId);
+    switch (c.kind) {
+    case Kind::TouchDown:
+        return "touch down " + id + " " + formatFloat(c.x) + " " + formatFloat(c.y);
+    case Kind::TouchMove:
+        return "touch move " + id + " " + formatFloat(c.x) + " " + formatFloat(c.y);
+    case Kind::TouchUp:
+        return "touch up " + id;
+    case Kind::Joystick:
+        return "joystick " + formatFloat(c.h) + " " + formatFloat(c.v);
+    case Kind::Click:
+        return "click " + scriptWord(c.path);
+    case Kind::Select:
+        return "select " + scriptWord(c.path) + " " + std::to_string(c.index);
+    case Kind::Slide:
+        return "slide " + scriptWord(c.path) + " " + formatFloat(c.value);
+    case Kind::Send: {
+        std::string out = "send " + scriptWord(c.path) + " " + scriptWord(c.message);
+        if (const bool* b = std::get_if<bool>(&c.arg)) out += *b ? " true" : " false";
+        if (const int* i = std::get_if<int>(&c.arg)) out += " " + std::to_string(*i);
+        if (const float* f = std::get_if<float>(&c.arg)) {
+            // A float must read back as one: "2" would come back an int.
+            std::string text = formatFloat(*f);
+            if (text.find_first_of(".eE") == std::string::npos) text += ".0";
+            out += " " + text;
+        }
+        if (const std::string* t = std::get_if<std::string>(&c.arg)) {
+            // Always quoted, so "true" or "12" stays a string.
+            std::string q = scriptWord(*t);
+            out += " " + (q.front() == '"' ? q : "\"" + q + "\"");
+        }
+        return out;
+    }
+    case Kind::Dump:
+        return "dump " + scriptWord(c.file);
+    case Kind::Screenshot:
+        return "screenshot " + scriptWord(c.file);
+    case Kind::Reload:
+        return "reload";
+    case Kind::Quit:
+        return "quit";
+    }
+    return {};
+}
 
 ScriptParse parseScript(const std::string& text, const std::string& fileName) {
     ScriptParse result;

@@ -28,6 +28,7 @@ struct ScriptCommand {
         Send,
         Dump,
         Screenshot,
+        Reload,
         Quit
     };
 
@@ -54,6 +55,22 @@ struct ScriptParse {
 
 ScriptParse parseScript(const std::string& text, const std::string& fileName);
 ScriptParse parseScriptFile(const std::string& path);
+
+// A line's words as the script reader splits them: double-quoted strings (with \" and \\) stay one
+// word, an unquoted '#' ends the line. Returns what is wrong with the line, or nothing.
+struct ScriptWord {
+    std::string text;
+    bool quoted = false; // a quoted "true" or "12" stays a string
+};
+std::string splitScriptLine(const std::string& line, std::vector<ScriptWord>& words);
+// One command from its words, the verb first ("click", "/UI/Play"), without "at T"; returns the
+// problem, or nothing.
+std::string parseScriptWords(const std::vector<ScriptWord>& words, ScriptCommand& command);
+// The words of a command as a script line would have them after "at T": parseScriptWords reads
+// them back to an equal command (floats are written with every digit they need).
+std::string formatScriptCommand(const ScriptCommand& command);
+// A word quoted when it must be, so splitScriptLine gives it back unchanged.
+std::string scriptWord(const std::string& text);
 
 // Hands out each command once, on the first frame whose unscaled time has reached it.
 class ScriptPlayer {

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(scene settings script wav navcache)
+[ ${#targets[@]} -eq 0 ] && targets=(scene settings script replay wav navcache)
 
 scripts/deps.sh fuzz
 cmake --preset fuzz >/dev/null

@@ -4,9 +4,11 @@
 Each view is the game scene with the player standing elsewhere, rendered by the game itself
 (`--screenshot`, offscreen) at the game's design ratio. Run from the repository after a build:
 
-    SDL_VIDEODRIVER=offscreen python3 tools/gallery.py [build/release/apps/nighthouse]
+    SDL_VIDEODRIVER=offscreen python3 tools/gallery.py [build/release/apps/nighthouse [VIEW ...]]
 
-Views are (name, where the player stands, the heading it looks in: 0 north, 90 east).
+Views are (name, where the player stands, the heading it looks in: 0 north, 90 east), and
+optionally what else the view sets up: objects moved to a pose, component fields set, and how
+many seconds it runs before the picture (a cue that takes its time, like the clown's climb).
 """
 
 import json
@@ -33,19 +35,37 @@ VIEWS = [
     ("sewer", (5.5, -5.92, -2.3), -90),
     ("roof", (-2.0, 6.48, 2.3), 45),
     ("garden", (-9.0, 0.08, 13.5), 40),
+    # The threats: the hunter in the basement's west room, the clown up the bathroom's ladder
+    # (the blind raised, so the cue sends it climbing), the clown by the sliding door.
+    ("hunter", (-2.8, -2.92, 6.3), -95, {"move": {"/Hunter": ((-6.8, -3.0, 6.0), (0, 80, 0))}}),
+    ("clown-window", (7.2, 3.28, 1.6), 100,
+     {"fields": {"/Props/Windows/BathroomBlindsWindow/BathroomBlinds": {"Blinds": {"open": True}}}, "seconds": 5}),
+    ("clown-garden", (1.0, 0.08, 9.6), 5, {"seconds": 1}),
 ]
 
 
-def scene_with_player_at(position, heading):
+def objects_by_path(objects, parent=""):
+    for o in objects:
+        # An object placed from a template goes by the template's name unless it has its own.
+        path = parent + "/" + o.get("name", o.get("template", ""))
+        yield path, o
+        yield from objects_by_path(o.get("children", []), path)
+
+
+def scene_with_player_at(position, heading, setup=None):
+    setup = setup or {}
     with open(os.path.join(ROOT, "scenes", "game.json"), encoding="utf-8") as f:
         scene = json.load(f)
-    for o in scene["objects"]:
-        # The player rig is placed from its template, under the template's own name.
-        if o.get("name", o.get("template")) == "Player":
+    for path, o in objects_by_path(scene["objects"]):
+        if path == "/Player":
             o["position"] = list(position)
-            # The look composes the body's start rotation into the camera's, so half the turn
-            # on the body gives the whole turn on screen.
-            o["rotation"] = [0, heading / 2, 0]
+            o["rotation"] = [0, heading, 0]
+        if path in setup.get("move", {}):
+            o["position"], o["rotation"] = (list(v) for v in setup["move"][path])
+        for kind, fields in setup.get("fields", {}).get(path, {}).items():
+            for c in o.get("components", []):
+                if c["type"] == kind:
+                    c.setdefault("fields", {}).update(fields)
     return scene
 
 
@@ -55,12 +75,17 @@ def main():
     env = dict(os.environ, SDL_VIDEODRIVER=os.environ.get("SDL_VIDEODRIVER", "offscreen"),
                ALSOFT_DRIVERS="null", SDL_AUDIODRIVER="dummy")
     with tempfile.TemporaryDirectory() as tmp:
-        for name, position, heading in VIEWS:
+        only = sys.argv[2:]  # view names, to render some of them again
+        for name, position, heading, *rest in VIEWS:
+            if only and name not in only:
+                continue
+            setup = rest[0] if rest else {}
             scene = os.path.join(tmp, name + ".json")
             with open(scene, "w", encoding="utf-8") as f:
-                json.dump(scene_with_player_at(position, heading), f)
+                json.dump(scene_with_player_at(position, heading, setup), f)
             png = os.path.join(OUT, name + ".png")
-            subprocess.run([game, "--headless", "--scene-file", scene, "--seed", "3", "--seconds", "0.6",
+            seconds = str(setup.get("seconds", 0.6))
+            subprocess.run([game, "--headless", "--scene-file", scene, "--seed", "3", "--seconds", seconds,
                             "--difficulty", "0", "--screen", "480x360", "--window", "480x360",
                             "--settings", os.path.join(tmp, "settings.txt"), "--screenshot", png],
                            check=True, env=env, stdout=subprocess.DEVNULL)

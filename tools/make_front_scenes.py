@@ -258,6 +258,7 @@ def intro():
 MENU = "/MenuManager"
 CANVAS = "/Canvas"
 SETTINGS = f"{CANVAS}/SettingsPanel/Box"
+LULLABY = "/Corner/DollMusicBox"
 
 
 def button(name, caption, position, size=(300, 84), on_click=(), anchor=(0.5, 0.5), color=BUTTON, font=34, **extra):
@@ -310,11 +311,39 @@ TIPS = ("Drag on the left of the screen to walk, on the right to look around.\n"
 
 def toggle_row(name, caption, position):
     path = f"{SETTINGS}/{name}"
-    return ui(name, [rect(size=(520, 70)), image("White", (1, 1, 1, 0.05)),
+    return ui(name, [rect(size=(520, 62)), image("White", (1, 1, 1, 0.05)),
                      {"type": "Toggle", "fields": {"graphic": f"{path}/Box/Check"}}], position, [
         ui("Box", [rect((0, 0.5), (54, 54)), image("White", (0.2, 0.18, 0.22, 1), raycast=False)], (46, 0), [
             ui("Check", [rect(size=(44, 44)), image("Tick", (1, 1, 1, 1), raycast=False)])]),
         ui("Label", [rect((0, 0.5), (420, 60), pivot=(0, 0.5)), text(caption, 30, INK, "MiddleLeft")], (92, 0)),
+    ])
+
+
+def radio(name, caption, row, x):
+    """One of a pair of toggles that act as radio buttons: its box, its tick and its caption."""
+    path = f"{SETTINGS}/{row}/{name}"
+    return ui(name, [rect((0, 0.5), (110, 60), pivot=(0, 0.5)), image("White", (1, 1, 1, 0.04)),
+                     {"type": "Toggle", "fields": {"graphic": f"{path}/Box/Check"}}], (x, 0), [
+        ui("Box", [rect((0, 0.5), (46, 46)), image("White", (0.2, 0.18, 0.22, 1), raycast=False)], (28, 0), [
+            ui("Check", [rect(size=(38, 38)), image("Tick", (1, 1, 1, 1), raycast=False)])]),
+        ui("Label", [rect((0, 0.5), (70, 50), pivot=(0, 0.5)), text(caption, 28, INK, "MiddleLeft")], (58, 0)),
+    ])
+
+
+LULLABY_ROW = f"{SETTINGS}/LullabyToggles"
+
+
+def lullaby_row(position):
+    """The doll's music box: on or off, a pair of toggles with the state told beside them. Its
+    setting is its own, apart from the menu's music."""
+    row = "LullabyToggles"
+    return ui(row, [rect(size=(520, 62)), image("White", (1, 1, 1, 0.05))], position, [
+        ui("Label", [rect((0, 0.5), (200, 60), pivot=(0, 0.5)), text("Music box", 30, INK, "MiddleLeft")], (18, 0)),
+        radio("On", "On", row, 190),
+        radio("Off", "Off", row, 305),
+        # A lit dot while it plays, an empty ring while it is silent.
+        ui("Playing", [rect((1, 0.5), (30, 30)), image("Circle", BLOOD, raycast=False)], (-40, 0)),
+        ui("Silent", [rect((1, 0.5), (30, 30)), image("Ring", DIM, raycast=False)], (-40, 0)),
     ])
 
 
@@ -404,25 +433,28 @@ def menu_canvas():
                [menu_call("declineTargetedAds"), set_active(f"{CANVAS}/AdsPanel", False)], color=BUTTON_QUIET, font=32),
     ])
 
-    settings = panel("SettingsPanel", (760, 620), [
-        label("Title", "Settings", 44, (0, 250), (700, 64)),
-        label("SensitivityLabel", "Look sensitivity", 30, (0, 180), (520, 44), INK, "MiddleLeft"),
+    grain = toggle_row("GrainToggle", "Film grain", (0, -203))
+    settings = panel("SettingsPanel", (760, 710), [
+        label("Title", "Settings", 44, (0, 303), (700, 64)),
+        label("SensitivityLabel", "Look sensitivity", 30, (0, 240), (520, 44), INK, "MiddleLeft"),
         ui("SensitivitySlider", [rect(size=(520, 44)), image("White", (0.25, 0.22, 0.26, 1)),
                                  {"type": "Slider", "fields": {
                                      "minValue": 0, "maxValue": 1, "value": 0.5,
                                      "fillRect": f"{SETTINGS}/SensitivitySlider/FillArea/Fill",
                                      "handleRect": f"{SETTINGS}/SensitivitySlider/HandleArea/Handle"}}],
-           (0, 125), [
+           (0, 190), [
             ui("FillArea", [rect((0, 0), (0, 0), anchor_max=(1, 1))], (0, 0),
                [ui("Fill", [rect((0, 0), (0, 0), anchor_max=(0.5, 1)), image("White", BUTTON, raycast=False)])]),
             ui("HandleArea", [rect((0, 0), (0, 0), anchor_max=(1, 1))], (0, 0),
                [ui("Handle", [rect((0.5, 0.5), (36, 64)), image("Circle", INK, raycast=False)])]),
         ]),
-        toggle_row("MusicToggle", "Music", (0, 45)),
-        toggle_row("SoundToggle", "Sound", (0, -30)),
-        toggle_row("CaptionsToggle", "Captions", (0, -105)),
-        toggle_row("FrameCapToggle", "Battery saver: 30 fps", (0, -180)),
-        button("CloseButton", "Close", (0, -260), (240, 80), [call(MENU, "MenuSettings", "hideSettings")],
+        toggle_row("MusicToggle", "Music", (0, 122)),
+        lullaby_row((0, 57)),
+        toggle_row("SoundToggle", "Sound", (0, -8)),
+        toggle_row("CaptionsToggle", "Captions", (0, -73)),
+        toggle_row("FrameCapToggle", "Battery saver: 30 fps", (0, -138)),
+        grain,
+        button("CloseButton", "Close", (0, -295), (240, 80), [call(MENU, "MenuSettings", "hideSettings")],
                color=BUTTON_QUIET, font=32),
     ])
 
@@ -469,6 +501,16 @@ def menu():
             components=[renderer("Cube", "NightWood", static=True)]),
         # A clown doll on the side table under the lamp, its face to the room.
         clown_figure("ClownDoll", (-1.38, 0.7, 3.05), 0.3, 156),
+        # Its music box plays on, softly, until the settings silence it.
+        # Its switch lives here, not in the settings panel, so a stored silence holds from the start.
+        obj("DollMusicBox", (-1.3, 0.75, 3.05), components=[
+            {"type": "AudioSource", "fields": {"clip": "musicBoxTune", "loop": True, "playOnAwake": True,
+                                               "volume": 0.35, "spatialBlend": 1, "minDistance": 1.5,
+                                               "maxDistance": 9}},
+            {"type": "DualMusicToggleController", "fields": {
+                "toggleOn": f"{LULLABY_ROW}/On", "toggleOff": f"{LULLABY_ROW}/Off",
+                "labelOn": f"{LULLABY_ROW}/Playing", "labelOff": f"{LULLABY_ROW}/Silent",
+                "musicSource": LULLABY}}]),
         # Someone stands in the far corner, barely lit.
         girl_figure("Watcher", (-0.25, 0, 3.05)) | {"scale": vec(0.95, 0.95, 0.95)},
         # Where the camera looks: a marker while the scene is made.
@@ -510,6 +552,8 @@ def menu():
                     "soundSources": ["/Rain"],
                 }},
                 {"type": "ButtonSound"},
+                # With the scene, not the panel, so the toggle answers from the first frame.
+                {"type": "GrainSwitch", "fields": {"toggle": f"{SETTINGS}/GrainToggle"}},
             ]},
             {"name": "Rain", "components": [{"type": "AudioSource", "fields": {
                 "clip": "rainLoop", "loop": True, "playOnAwake": True, "volume": 0.4}}]},

@@ -49,7 +49,10 @@ def player():
         "enemies": [f"/Enemies/Girl{i}" for i in range(1, 6)],
         **content.player_fields(),
     }
-    return place("Player", position=vec(*PLAYER_START), overrides=[override(fields={"PlayerControl": fields})])
+    return place("Player", position=vec(*PLAYER_START), overrides=[
+        override(fields={"PlayerControl": fields}),
+        override("cameraPapa/Main Camera", children=content.camera_children()),
+    ])
 
 
 def canvas():

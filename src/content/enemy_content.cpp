@@ -139,11 +139,6 @@ const Surface kSurfaces[] = {
 
 // ---------------------------------------------------------------- motion
 
-std::shared_ptr<AnimationClip> renamed(std::shared_ptr<AnimationClip> clip, const char* name) {
-    clip->name = name;
-    return clip;
-}
-
 // The camera rig struck from the front: it snaps back, then sinks and rolls as the legs give.
 // Keyed from the rig's resting place under the player (0, -0.4, 0).
 std::shared_ptr<AnimationClip> cameraBlow() {

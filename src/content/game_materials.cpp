@@ -81,11 +81,11 @@ const Surface kSurfaces[] = {
     {"GirlHair", {0.05f, 0.04f, 0.04f, 1}},
     // The quad just in front of the main camera starts clear; the camera fade paints it black.
     {"FadeQuad", {0, 0, 0, 0}, nullptr, {1, 1}, Blend::Alpha, false},
-    // The endings: the clowns in the car, the fire, and the kids' room doors.
+    // Fine film grain over the whole view: the noise repeated so a grain is a few pixels wide.
+    {"FilmGrain", {1, 1, 1, 0.08f}, "Noise", {10, 6}, Blend::Alpha, false},
+    // The endings: the car's lights, the fire, and the kids' room doors (the clowns in the car
+    // wear the clown's own surfaces, from the threats' table).
     {"CarLight", {1, 0.95f, 0.75f, 1}, nullptr, {1, 1}, Blend::Opaque, false},
-    {"ClownFace", {0.95f, 0.93f, 0.9f, 1}},
-    {"ClownNose", {0.9f, 0.05f, 0.05f, 1}, nullptr, {1, 1}, Blend::Opaque, false},
-    {"ClownSuit", {0.55f, 0.15f, 0.5f, 1}},
     {"Fire", {1, 0.55f, 0.12f, 0.85f}, nullptr, {1, 1}, Blend::Alpha, false},
     {"Smoke", {0.08f, 0.07f, 0.06f, 0.7f}, nullptr, {1, 1}, Blend::Alpha},
     {"DoorPaint", {0.85f, 0.82f, 0.78f, 1}, "Wood", {1, 2}},

@@ -722,8 +722,13 @@ const Recipe kRecipes[] = {
 } // namespace
 
 std::vector<std::shared_ptr<AudioClip>> makeGameSounds() {
+    return makeGameSounds(0, 1);
+}
+
+std::vector<std::shared_ptr<AudioClip>> makeGameSounds(size_t part, size_t parts) {
     std::vector<std::shared_ptr<AudioClip>> clips;
-    for (const Recipe& r : kRecipes) {
+    for (size_t i = part; i < std::size(kRecipes); i += std::max<size_t>(parts, 1)) {
+        const Recipe& r = kRecipes[i];
         const SoundSynth synth(r.rate);
         clips.push_back(synth.clip(r.name, r.make(synth)));
     }

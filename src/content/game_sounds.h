@@ -10,6 +10,9 @@ namespace nh::content {
 
 // Each call builds them afresh; the same clips, sample for sample, every time.
 std::vector<std::shared_ptr<AudioClip>> makeGameSounds();
+// Every `parts`-th clip from the `part`-th on, so the synthesis can be shared out between threads
+// (interleaved, as the long recipes sit together).
+std::vector<std::shared_ptr<AudioClip>> makeGameSounds(size_t part, size_t parts);
 // Adds every game sound to the asset registry as an AudioClip.
 void registerGameSounds();
 

@@ -17,6 +17,10 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr int kRate = 22050;
 
+// Gait cycles of the figures' clips: two steps to a cycle, so each step clip lasts half of one
+// and the footsteps keep time with the legs.
+constexpr float kHunterWalkCycle = 1.3f, kHunterRunCycle = 0.55f, kClownChaseCycle = 0.7f;
+
 Samples finish(const SoundSynth& s, Samples x, float peak) {
     s.applyEnvelope(x, Adsr{0.002, 0, 1, 0.01});
     normalize(x, peak);
@@ -69,7 +73,7 @@ Samples alarm(const SoundSynth& s) {
 
 // A heavy boot on concrete: a dull thud and the scrape of a sole.
 Samples bootStep(const SoundSynth& s, int n, bool running) {
-    const double pace = running ? 0.33 : 0.7;
+    const double pace = (running ? kHunterRunCycle : kHunterWalkCycle) / 2.0;
     Samples x = s.silence(pace);
     Samples thud = s.sweep(Wave::Sine, running ? 90 : 75, 40, 0.14, Adsr{0.002, 0, 1, 0.05}, 1);
     s.applyDecay(thud, 0.05);
@@ -82,11 +86,12 @@ Samples bootStep(const SoundSynth& s, int n, bool running) {
 
 // Big soft shoes, flapping.
 Samples clownStep(const SoundSynth& s, int n) {
-    Samples x = s.silence(0.42);
+    const double pace = kClownChaseCycle / 2.0;
+    Samples x = s.silence(pace);
     s.mix(x, s.filteredNoise(0.08, 500 + 70 * n, 0.9, Adsr{0.001, 0.07, 0, 0}, 1, 601 + uint32_t(n)), 0, 1);
     Samples squeak = s.sweep(Wave::Sine, 900 + 40 * n, 1300, 0.06, Adsr{0.005, 0.02, 0.5, 0.02}, 1);
     s.mix(x, squeak, 0.04, 0.12f);
-    x.resize(s.frames(0.42));
+    x.resize(s.frames(pace));
     return finish(s, std::move(x), 0.7f);
 }
 
@@ -120,11 +125,6 @@ const Surface kSurfaces[] = {
     {.name = "LaserRed", .color = {1, 0.05f, 0.03f, 0.6f}, .blend = Material::Blend::Alpha, .lit = false},
 };
 
-std::shared_ptr<AnimationClip> renamed(std::shared_ptr<AnimationClip> clip, const char* name) {
-    clip->name = name;
-    return clip;
-}
-
 } // namespace
 
 void registerThreatContent() {
@@ -133,14 +133,14 @@ void registerThreatContent() {
     for (const Recipe& r : kSounds) assets.add(synth.clip(r.name, r.make(synth)));
     for (const Surface& s : kSurfaces) assets.add(makeSurface(s));
     // The hunter lumbers, then sprints bent low.
-    assets.add(renamed(makeWalkClip({}, 1.3f, 22), "HunterWalk"));
-    assets.add(renamed(makeRunClip({}, 0.55f, 48), "HunterRun"));
+    assets.add(renamed(makeWalkClip({}, kHunterWalkCycle, 22), "HunterWalk"));
+    assets.add(renamed(makeRunClip({}, kHunterRunCycle, 48), "HunterRun"));
     assets.add(renamed(makeScreamClip({}, 2.5f), "HunterScream"));
     assets.add(renamed(makeStrikeClip({}, 1.0f), "HunterAttack"));
     // The clown: a slow sway while it waits, a loping chase, a blow.
     assets.add(renamed(makeIdleClip({}, 3.0f), "ClownIdle"));
     assets.add(renamed(makeIdleClip({}, 2.0f), "ClownIdleLadder"));
-    assets.add(renamed(makeRunClip({}, 0.7f, 38), "ClownChase"));
+    assets.add(renamed(makeRunClip({}, kClownChaseCycle, 38), "ClownChase"));
     assets.add(renamed(makeClimbClip({}, 1.0f), "ClownClimb"));
     assets.add(renamed(makeStrikeClip({}, 0.7f), "ClownHit"));
     assets.add(renamed(makeStrikeClip({}, 0.7f), "ClownHitLadder"));

@@ -403,6 +403,32 @@ bool Settings::save() {
     return true;
 }
 
+std::vector<std::string> Settings::lines() const {
+    std::vector<std::string> out;
+    for (const auto& entry : values_) {
+        Values one{entry};
+        std::string body = encode(one);
+        // encode() frames the body with the header and the trailer: the line is the middle.
+        const size_t first = body.find('\n') + 1;
+        out.push_back(body.substr(first, body.find('\n', first) - first));
+    }
+    return out;
+}
+
+bool Settings::addLine(const std::string& line, std::string& why) {
+    Values one;
+    if (line.find('\n') != std::string::npos || !parseLine(line, one, why)) {
+        if (why.empty()) why = "not one line";
+        return false;
+    }
+    if (values_.count(one.begin()->first)) {
+        why = "key twice";
+        return false;
+    }
+    put(one.begin()->first, one.begin()->second);
+    return true;
+}
+
 bool Settings::hasKey(const std::string& key) const {
     return values_.count(key) != 0;
 }

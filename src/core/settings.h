@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace nh {
 
@@ -42,6 +43,13 @@ public:
     void setString(const std::string& key, const std::string& value);
     void deleteKey(const std::string& key);
     void deleteAll();
+
+    // Every value as one line of the file ("f LookSensitivity=0.5"), keys sorted: what a
+    // recording keeps of the settings a run started with.
+    std::vector<std::string> lines() const;
+    // Adds the value of one such line; false, with why, for a line the file could not hold or a
+    // key already set.
+    bool addLine(const std::string& line, std::string& why);
 
     void setSaveFaultHook(SaveFaultHook hook) { faultHook_ = std::move(hook); }
 

@@ -60,6 +60,18 @@ TEST(CliOptions, ValidArgumentsSetTheirField) {
         {{"--help"}, [](Options& o) { o.help = true; }},
         {{"--describe-types"}, [](Options& o) { o.describeTypes = true; }},
         {{"--scene=1"}, [](Options& o) { o.scene = 1; }},
+        {{"--record", "r.txt", "--seed", "4"},
+         [](Options& o) {
+             o.record = "r.txt";
+             o.seed = 4;
+         }},
+        {{"--replay", "r.txt", "--headless", "--dump", "d.json", "--frames", "9"},
+         [](Options& o) {
+             o.replay = "r.txt";
+             o.headless = true;
+             o.dump = "d.json";
+             o.frames = 9;
+         }},
         {{"--seed", "7", "--seed", "9"}, [](Options& o) { o.seed = 9; }},
         {{"--headless", "--frames", "10", "--seed", "3", "--dump", "out.json"},
          [](Options& o) {
@@ -118,6 +130,13 @@ TEST(CliOptions, BadArgumentsNameTheFlagAndValue) {
         {{"--lives", "0"}, "--lives: expected a whole number of at least 1, got \"0\""},
         {{"--headless=yes"}, "--headless: takes no value, got \"yes\""},
         {{"--scene", "1", "--scene-file", "a.json"}, "--scene and --scene-file cannot be used together"},
+        {{"--replay", "r.txt", "--script", "s.txt"},
+         "--replay and --script cannot be used together: the recording holds what the run needs"},
+        {{"--record", "a.txt", "--replay", "r.txt"},
+         "--replay and --record cannot be used together: the recording holds what the run needs"},
+        {{"--replay", "r.txt", "--difficulty", "1"},
+         "--replay and --difficulty cannot be used together: the recording holds what the run needs"},
+        {{"--replay", ""}, "--replay: expected a file name, got \"\""},
     };
     for (const Case& c : cases) {
         ParseResult result = parseOptions(c.args);
@@ -153,7 +172,7 @@ TEST(CliOptions, UsageListsOnlyAcceptedFlags) {
         if (sampleValues.count(valueName)) args.push_back(sampleValues.at(valueName));
         EXPECT_TRUE(parseOptions(args).ok()) << line;
     }
-    EXPECT_EQ(flags, 20);
+    EXPECT_EQ(flags, 23);
 }
 
 TEST(CliOptions, UsagePutsEachDescriptionBesideItsFlag) {

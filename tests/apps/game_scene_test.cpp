@@ -241,7 +241,7 @@ TEST_F(GameSceneTest, ADeathWakesThePlayerOnTheNextDay) {
 // intro 7.75 s later.
 TEST_F(GameSceneTest, TheFlushResetsTheUrgeAndTheLockEndsTheNight) {
     std::ofstream(dir / "toilet.script") << "at 4.9 send /SatelliteNote PushButton\n"
-                                         << "at 5 send /Bathroom/Toilet/Flush PushButton\n"
+                                         << "at 5 send /Devices/Bathroom/Toilet/Handle/Lever PushButton\n"
                                          << "at 5.2 dump \"" << path("flushed.json") << "\"\n"
                                          << "at 6 send /Bathroom/BathroomLock PushButton\n"
                                          << "at 13.7 dump \"" << path("locked.json") << "\"\n";

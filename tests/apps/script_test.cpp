@@ -95,12 +95,49 @@ TEST(Script, ValidLinesParseToTheirCommand) {
         {"at 9 quit#done", command(9, Kind::Quit)},
         {"at 9 click \"/A#B\" # the quoted # is part of the path", onPath(9, Kind::Click, "/A#B")},
         {"at 9 quit\r", command(9, Kind::Quit)},
+        {"at 9 reload", command(9, Kind::Reload)},
     };
     for (const Case& c : cases) {
         ScriptParse parsed = parseScript(c.line, "s.txt");
         ASSERT_TRUE(parsed.ok()) << c.line << ": " << parsed.error;
         ASSERT_EQ(parsed.commands.size(), 1u) << c.line;
         EXPECT_TRUE(parsed.commands[0] == c.expected) << c.line;
+    }
+}
+
+// A recording writes commands back as words; every kind, awkward paths and each argument type must
+// read back to the same command.
+TEST(Script, FormattedCommandsReadBackUnchanged) {
+    const std::vector<ScriptCommand> commands = {
+        touch(0, Kind::TouchDown, 2, 0.1f, 1.0f / 3.0f),
+        touch(0, Kind::TouchMove, 2, -7.25f, 1e-7f),
+        touch(0, Kind::TouchUp, 2),
+        joystick(0, -1, 0.123456789f),
+        onPath(0, Kind::Click, "/Canvas/Main Menu/Play"),
+        onPath(0, Kind::Click, "/A \"quoted\" \\ #x"),
+        select(0, "/Canvas/Drop", 3),
+        slide(0, "/Canvas/Slider", 0.3f),
+        send(0, "/Door", "Toggle"),
+        send(0, "/Door", "SetOpen", false),
+        send(0, "/Door", "Wait", -12),
+        send(0, "/Door", "Wait", 2.0f),
+        send(0, "/Door", "Wait", 1e-20f),
+        send(0, "/Door", "Say", std::string("true")),
+        send(0, "/Door", "Say", std::string("12")),
+        send(0, "/Door", "Say", std::string("")),
+        send(0, "/Door", "Say", std::string("two \"words\"")),
+        withFile(0, Kind::Dump, "out dir/d.json"),
+        command(0, Kind::Reload),
+        command(0, Kind::Quit),
+    };
+    for (const ScriptCommand& c : commands) {
+        const std::string text = formatScriptCommand(c);
+        std::vector<ScriptWord> words;
+        ASSERT_EQ(splitScriptLine(text, words), "") << text;
+        ScriptCommand back;
+        ASSERT_EQ(parseScriptWords(words, back), "") << text;
+        back.line = c.line;
+        EXPECT_TRUE(back == c) << text;
     }
 }
 

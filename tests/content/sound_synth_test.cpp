@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "content/game_sounds.h"
 #include "core/asset.h"
@@ -108,6 +110,24 @@ TEST_F(GameSoundsTest, ClipsAreTheSameEveryTime) {
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i]->name, second[i]->name);
         EXPECT_TRUE(first[i]->samples == second[i]->samples) << first[i]->name;
+    }
+}
+
+// The start-up makes the clips in parts on several threads: the parts together are every clip
+// once, the same as made in one go, for any number of parts.
+TEST_F(GameSoundsTest, PartsTogetherAreEveryClipOnce) {
+    auto whole = makeGameSounds();
+    for (size_t parts : {1u, 2u, 4u, 7u, 100u}) {
+        SCOPED_TRACE(parts);
+        std::map<std::string, std::shared_ptr<AudioClip>> made;
+        for (size_t part = 0; part < parts; ++part)
+            for (auto& clip : makeGameSounds(part, parts))
+                EXPECT_TRUE(made.emplace(clip->name, clip).second) << clip->name;
+        ASSERT_EQ(made.size(), whole.size());
+        for (auto& clip : whole) {
+            ASSERT_TRUE(made.count(clip->name)) << clip->name;
+            EXPECT_TRUE(made[clip->name]->samples == clip->samples) << clip->name;
+        }
     }
 }
 

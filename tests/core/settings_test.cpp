@@ -114,6 +114,39 @@ TEST_F(SettingsFileTest, AwkwardKeysAndStringsRoundTrip) {
     EXPECT_TRUE(warnings.empty());
 }
 
+// A recording carries the settings as single lines; awkward keys and values, and floats, must come
+// back unchanged through them, and a line the file could not hold is refused.
+TEST(Settings, LinesCarryEveryValueAndBadLinesAreRefused) {
+    Settings out;
+    for (size_t i = 0; i < kAwkward.size(); ++i) {
+        out.setString(kAwkward[i], kAwkward[kAwkward.size() - 1 - i]);
+        out.setInt("int " + kAwkward[i], static_cast<int>(i) - 3);
+    }
+    out.setFloat("third", 1.0f / 3.0f);
+    Settings in;
+    for (const std::string& line : out.lines()) {
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        std::string why;
+        EXPECT_TRUE(in.addLine(line, why)) << line << ": " << why;
+    }
+    EXPECT_EQ(in.lines(), out.lines());
+    EXPECT_EQ(in.getFloat("third"), 1.0f / 3.0f);
+    for (size_t i = 0; i < kAwkward.size(); ++i)
+        EXPECT_EQ(in.getString(kAwkward[i], "missing"), kAwkward[kAwkward.size() - 1 - i]);
+
+    const std::pair<std::string, std::string> bad[] = {
+        {"x key=1", "unknown line"}, {"i key=one", "bad whole number"},
+        {"f key=", "bad number"},    {"i key=1\ni other=2", "not one line"},
+        {"i third=1", "key twice"},
+    };
+    for (const auto& [line, reason] : bad) {
+        std::string why;
+        EXPECT_FALSE(in.addLine(line, why)) << line;
+        EXPECT_EQ(why, reason) << line;
+    }
+    EXPECT_EQ(in.getFloat("third"), 1.0f / 3.0f) << "a refused line changes nothing";
+}
+
 TEST_F(SettingsFileTest, IntsRoundTripAtTheLimits) {
     const std::vector<int> values = {0, 1, -1, std::numeric_limits<int>::max(),
                                      std::numeric_limits<int>::min()};

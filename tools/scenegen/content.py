@@ -2,9 +2,9 @@
 
 A module lists its root objects in objects() and may add generated template files in
 templates(); add it to MODULES below. A module may also give pieces of the HUD canvas (hud()), of
-the on-screen controls that blocking hides (main_controls()), and fields of PlayerControl
-(player_fields()): the generator adds them to the hand-written Canvas and Player templates as
-overrides where it places them.
+the on-screen controls that blocking hides (main_controls()), children of the main camera
+(camera_children()) and fields of PlayerControl (player_fields()): the generator adds them to the
+hand-written Canvas and Player templates as overrides where it places them.
 """
 
 import importlib
@@ -49,6 +49,10 @@ def main_controls():
 
 def scene_components():
     return _gather("scene_components", [])
+
+
+def camera_children():
+    return _gather("camera_children", [])
 
 
 def player_fields():

@@ -7,7 +7,7 @@ builds into its shaft.
 Each device is a box that reads at a glance, with a glowing light so it is found at night, and
 is operated by a press on its button (an Interact of kind Button). The devices are hand-written
 templates under scenes/templates/ (FuseBox, Generator, FuelBarrel, Pump, Tap, TrashCan, OldJar,
-RadioSet, Television, Antenna, and the lift's LiftDoors, LiftCallPanel and LiftCar): this module
+RadioSet, Television, Antenna, Toilet, and the lift's LiftDoors, LiftCallPanel and LiftCar): this module
 only places them.
 """
 
@@ -63,7 +63,9 @@ def objects():
                           place("TrashCan", position=at("trashCan"))]),
         # The jar stands on the bathroom cabinet's shelf.
         group("Bathroom", [place("Tap", "BathroomTap", position=at("bathroomTap")),
-                           place("OldJar", position=at("oldJar", dy=0.07))]),
+                           place("OldJar", position=at("oldJar", dy=0.07)),
+                           # Against the east wall, facing west (the template stands on its back).
+                           place("Toilet", position=at("toilet"), rotation=vec(90, -90, 0))]),
         # The radio on the living room's sideboard, facing the room (east); the television
         # against its north wall, facing south.
         group("LivingRoom", [place("RadioSet", position=at("radio"), rotation=vec(0, 90, 0)),

@@ -1,6 +1,6 @@
 """Game flow content: the HUD of deaths and endings, the bomb ending at the car (the clowns, the
-view, the fire and their talk), the kids' room door that moves every day, the toilet with its
-flush and the bathroom lock of the toilet ending.
+view, the fire and their talk), the kids' room door that moves every day and the bathroom lock
+of the toilet ending.
 
 hud() gives the pieces that go into the HUD canvas, main_controls() those inside the on-screen
 controls (hidden whenever the player is blocked), player_fields() what PlayerControl points at.
@@ -230,34 +230,6 @@ def kids_room_doors():
                  position=vec(*KIDS_DOOR_HINGE), rotation=vec(*KIDS_DOOR_TURN))
 
 
-def toilet():
-    """The toilet against the bathroom's east wall, facing west: its flush gives the full time back."""
-    x, y, z = marker("toilet")
-    flush = {
-        "name": "Flush",
-        "tag": "Interact",
-        "position": vec(0.22, 0.95, 0.16),
-        "components": [
-            box_collider((0.08, 0.08, 0.08)),
-            {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 1, "minDistance": 1.5,
-                                               "maxDistance": 12}},
-            {"type": "Interact", "fields": {"type": "Button"}},
-            {"type": "EventBinding", "fields": {"onPushButton": [
-                {"target": "/Canvas/ToiletCounter", "component": "ToiletCounter", "method": "ResetCounter"},
-                {"target": "/Player", "component": "PlayerControl", "method": "ShowPooPoo"},
-                {"target": "/Player", "component": "PlayerControl", "method": "sendPlayerMessage",
-                 "argument": "Much better."}]}},
-        ],
-        "children": [part("Lever", "Cube", "Metal", (0, 0, 0), (0.06, 0.03, 0.1))],
-    }
-    return {"name": "Toilet", "position": vec(x, y, z), "rotation": vec(0, -90, 0), "children": [
-        part("Bowl", "Cylinder", "Porcelain", (0, 0.2, 0.05), (0.4, 0.2, 0.5), solid=True),
-        part("Seat", "Cylinder", "Porcelain", (0, 0.42, 0.05), (0.44, 0.02, 0.52)),
-        part("Tank", "Cube", "Porcelain", (0, 0.75, -0.25), (0.48, 0.5, 0.18), solid=True),
-        flush,
-    ]}
-
-
 def toilet_ending():
     """The toilet ending: locking yourself in the bathroom until morning. The lock by the door,
     on the bathroom side; pressing it starts the ending, which hides the car (the family drives
@@ -287,7 +259,7 @@ def toilet_ending():
     }
     ending = {"name": "ToiletEnding", "active": False,
               "components": [{"type": "endToilet", "fields": {"endCar": HOUSE_CAR}}]}
-    return [group("Bathroom", [toilet(), lock]), ending]
+    return [group("Bathroom", [lock]), ending]
 
 
 def pool_looks():

@@ -52,7 +52,12 @@ def walls():
 def floors():
     x0, x1 = HOUSE_X
     z0, z1 = HOUSE_Z
-    out = slab_holes("BasementFloor", "BasementFloor", HOUSE_X, HOUSE_Z, (BASEMENT - WALL, BASEMENT), [GRATE_HOLE])
+    out = slab_holes("BasementFloor", "BasementFloor", HOUSE_X, HOUSE_Z, (BASEMENT - WALL, BASEMENT),
+                     [GRATE_HOLE, SHAFT_HOLE])
+    # The shaft's pit lies under the slab: standing in the car at the bottom, the floor under the
+    # player is the car's own, not a slab level with it.
+    out.append(block("ShaftPit", "BasementFloor", (SHAFT_X[0], BASEMENT - 2 * WALL, SHAFT_Z[0]),
+                     (SHAFT_X[1], BASEMENT - WALL, SHAFT_Z[1])))
     out += slab_holes("BasementCeiling", "BasementCeiling", (x0 + WALL, x1 - WALL), (z0 + WALL, z1 - WALL),
                       (BASEMENT_CEILING - 0.02, BASEMENT_CEILING), [DOWN_HOLE, SHAFT_HOLE])
     # The grate's frame: a lip round the hole that a walker feels but steps over, open on the

@@ -3,8 +3,8 @@ blinds (the bathroom's is the clown's cue), the clocks, the storm and its rain, 
 ambience and the lamps that flicker where the house is worst.
 """
 
-from .common import box_collider, group, renderer, vec
-from .house_plan import BASEMENT, GROUND, HOUSE_X, HOUSE_Z, UPPER, WALL
+from .common import box_collider, call, group, image, label_button, rect, renderer, text, ui, vec
+from .house_plan import BASEMENT, CORRIDOR_Z, GROUND, HOUSE_X, HOUSE_Z, UPPER, WALL
 from .markers import ZONES, marker
 
 
@@ -39,9 +39,9 @@ SWITCHES = [
     ("HallSwitch", (HOUSE_X[0] + WALL + 0.02, GROUND + 1.3, -0.3), 90, "/House/GroundFloor/HallLamp/Lit"),
     ("LivingSwitch", (-2.11, GROUND + 1.3, 7.5), -90, "/House/GroundFloor/LivingLamp/Lit"),
     ("KitchenSwitch", (6.4, GROUND + 1.3, HOUSE_Z[1] - WALL - 0.02), 180, "/House/GroundFloor/KitchenLamp/Lit"),
-    ("GarageSwitch", (7.8, GROUND + 1.3, 3.0 - 0.02), 180, "/House/GroundFloor/GarageLamp/Lit"),
+    ("GarageSwitch", (8.1, GROUND + 1.3, CORRIDOR_Z - WALL / 2 - 0.02), 180, "/House/GroundFloor/GarageLamp/Lit"),
     ("LandingSwitch", (-7.0, UPPER + 1.3, 3.0 - 0.02), 180, "/House/UpperFloor/LandingLamp/Lit"),
-    ("CorridorSwitch", (5.4, UPPER + 1.3, 3.0 - 0.02), 180, "/House/UpperFloor/CorridorLamp/Lit"),
+    ("CorridorSwitch", (5.4, UPPER + 1.3, CORRIDOR_Z - WALL / 2 - 0.02), 180, "/House/UpperFloor/CorridorLamp/Lit"),
     ("BasementSwitch", (0.8, BASEMENT + 1.3, -4.6 + 0.02), 0, "/House/Basement/BasementLamp/Lit"),
 ]
 
@@ -59,7 +59,9 @@ def light_switch(name, at, facing, lamp):
 
 def blinds(name, at, facing, width, height, open_):
     """Tall louvres across a window (its wall runs along the local z); they turn edge-on to open.
-    The window's own box is their parent's collider, off while they are open."""
+    The window's own box is their parent's collider, off while they are open. What the player
+    aims at to turn them is their pull-cord, a strip down one edge standing proud of the window,
+    so the window itself can be reached through them once they are open."""
     n = int(width / 0.09)
     slats = [{"name": f"Slat{i + 1:02d}", "position": vec(0, 0, -width / 2 + 0.045 + i * 0.09),
               "rotation": vec(0, 100 if open_ else 180, 0),
@@ -69,11 +71,14 @@ def blinds(name, at, facing, width, height, open_):
     return {"name": f"{name}Window", "position": vec(*at), "rotation": vec(0, facing, 0),
             "components": [box_collider((0.05, height, width))],
             "children": [{"name": name, "tag": "Interact",
-                          "components": [_source(), _button("drawerOpen"),
+                          "components": [box_collider((0.12, height, 0.16), (0, 0, width / 2 - 0.08)),
+                                         _source(), _button("drawerOpen"),
                                          {"type": "Blinds", "fields": {
                                              "type": "Horizontal", "open": open_,
                                              "slat": [f"{path}/Slat{i + 1:02d}" for i in range(n)]}}],
-                          "children": slats}]}
+                          "children": slats + [
+                              _look("Cord", (0, -height * 0.1, width / 2 - 0.05), (0.012, height * 0.8, 0.012),
+                                    "Cylinder", "Linen")]}]}
 
 
 def wall_clock():
@@ -105,19 +110,69 @@ def pendulum_clock():
 
 def storm():
     """The thunderstorm over the whole lot and the rain over the garden and the street."""
-    def emitter(name, at, rate):
+    def emitter(name, at, size, rate):
+        # Turned to fall: the box's x runs along the world's x, its y along the world's z.
         return {"name": name, "position": vec(*at), "rotation": vec(90, 0, 0), "components": [
             {"type": "ParticleSystem", "fields": {
-                "rate": rate, "maxParticles": 220, "lifetime": 1.1, "speed": 9, "speedSpread": 0.2,
-                "spread": 55, "gravity": 1, "startSize": 0.035, "endSize": 0.03,
-                "startColor": [0.7, 0.75, 0.85, 0.45], "endColor": [0.7, 0.75, 0.85, 0.25]}}]}
+                "rate": rate, "maxParticles": int(rate * 0.85) + 20, "lifetime": 0.8, "speed": 9,
+                "speedSpread": 0.15, "spread": 4, "gravity": 1, "emitBox": vec(size[0], size[1], 0),
+                "startSize": 0.22, "endSize": 0.22, "sprite": "RainStreak",
+                "startColor": [0.75, 0.8, 0.9, 0.6], "endColor": [0.75, 0.8, 0.9, 0.4]}}]}
     return {"name": "Storm", "components": [
         {"type": "Rain", "fields": {"thunderSound": ["thunder"]}},
         {"type": "AudioSource", "fields": {"clip": "rainLoop", "loop": True, "playOnAwake": True, "volume": 0.35}},
+        # The rain keeps its level, and falls silent with the game's audio switch.
+        {"type": "AudioVolume", "fields": {"maxVolume": 0.35}},
     ], "children": [
-        emitter("RainGarden", (0.0, GROUND + 9, 19.0), 200),
-        emitter("RainStreet", (-22.0, GROUND + 9, 4.0), 200),
-    ]}
+        emitter("RainGarden", (0.0, GROUND + 9, 19.0), (36, 14), 1200),
+        emitter("RainStreet", (-22.0, GROUND + 9, 4.0), (8, 40), 700),
+    ] + rain_on_the_pool()}
+
+
+# The pool's water: its look lies at GROUND + 0.5 to + 0.55 inside the rim (see the outdoors). The
+# drops land a little above it, so their rings lie on the water, not under its surface.
+POOL = ((-4.7, 2.7), GROUND + 0.565, (17.3, 22.7))
+
+
+def rain_templates():
+    """A drop the shower lets fall (the falling streaks are the rain's particles; this is the one
+    that lands), its splash, and the ring it leaves on the water."""
+    drop = {"name": "RainDrop", "components": [
+        {"type": "SphereCollider", "fields": {"radius": 0.02}},
+        {"type": "Rigidbody", "fields": {"mass": 0.01}},
+        {"type": "Raindrop", "fields": {"ripplePrefab": {"template": "RainRipple"},
+                                        "splashPrefab": {"template": "RainSplash"}}}]}
+    splash = {"name": "RainSplash", "components": [{"type": "SelfDestruct", "fields": {"lifetime": 0.5}}],
+              "children": [{"name": "Spray", "rotation": vec(-90, 0, 0), "components": [
+                  {"type": "ParticleSystem", "fields": {
+                      "looping": False, "duration": 0.05, "rate": 0, "burst": 5, "maxParticles": 5,
+                      "lifetime": 0.3, "lifetimeSpread": 0.3, "speed": 1.1, "speedSpread": 0.4, "spread": 35,
+                      "gravity": 1, "startSize": 0.025, "endSize": 0.01,
+                      "startColor": [0.75, 0.8, 0.9, 0.5], "endColor": [0.75, 0.8, 0.9, 0]}}]}]}
+    # The plane is 10 m across: a size of 0.05 makes a ring half a metre wide.
+    ripple = {"name": "RainRipple", "components": [renderer("Plane", "Ripple"),
+                                                   {"type": "Ripple", "fields": {"speed": 1.6, "size": 0.05}}]}
+    return {"RainDrop": drop, "RainSplash": splash, "RainRipple": ripple}
+
+
+def templates():
+    return rain_templates()
+
+
+def rain_on_the_pool():
+    """The drops that land around the pool, and the water they ring. The water's surface is solid
+    for the drops only in effect: the rim keeps the player out, its body keeps it out of the
+    navigation, and its layer keeps it out of every ray."""
+    (x0, x1), y, (z0, z1) = POOL
+    surface = {"name": "PoolSurface", "tag": "Water", "layer": 2,
+               "position": vec((x0 + x1) / 2, y - 0.05, (z0 + z1) / 2),
+               "components": [box_collider((x1 - x0, 0.1, z1 - z0)),
+                              {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}}]}
+    shower = {"name": "PoolShower", "position": vec((x0 + x1) / 2, GROUND + 7, (z0 + z1) / 2),
+              "components": [{"type": "RainShower", "fields": {
+                  "drop": {"template": "RainDrop"}, "rate": 8, "area": vec(x1 - x0 + 4, 0, z1 - z0 + 3),
+                  "maxDrops": 16, "lifetime": 3}}]}
+    return [surface, shower]
 
 
 def pool_ambience():
@@ -258,6 +313,78 @@ def fridge_light():
         {"name": "FridgeLight", "components": [renderer("Cylinder", "Beam"), {"type": "FridgeLight"}]}]}
 
 
+JOURNAL = "/Props/JournalRest/Journal"
+BOOK_PAGE = "/Canvas/BookPage"
+
+# What the last family wrote, one text per spread.
+JOURNAL_COVER = "JOURNAL\n\nof the house on the corner"
+JOURNAL_SPREADS = [
+    "October 3rd\n\nThe lights went out again tonight.\nFather hid the fuses all over the house\n"
+    "so that no one could switch the power back on.\n\nI heard someone walking in the basement.\nWe have no basement key.",
+    "October 9th\n\nThe girls at the end of the corridor will not stop watching.\nWhen they look at me I stand still.\n\n"
+    "If he finds you, do not run for the front door.\nIt is locked, and he knows it.\n\nThe car would still start, with fuel.",
+]
+
+
+def journal():
+    """The book on the low table: using it opens its page on screen (bound below), the turn buttons
+    turn its spreads, and closing puts it back as it was."""
+    def sheet(name, y, look):
+        # A page turns about the spine, its local z; the sheet lies on the +x side of it.
+        return {"name": name, "position": vec(0, y, 0), "children": [look]}
+    book = {"name": "Book", "children": [
+        _look("Back", (0.085, 0.006, 0), (0.17, 0.012, 0.24), material="DiaryLeather"),
+        _look("Block", (0.082, 0.026, 0), (0.16, 0.028, 0.225), material="Paper"),
+        sheet("Page1", 0.042, _look("Sheet", (0.08, 0, 0), (0.16, 0.003, 0.225), material="Paper")),
+        sheet("Page0", 0.046, _look("Cover", (0.085, 0, 0), (0.17, 0.008, 0.24), material="DiaryLeather")),
+        # The title plate: hidden while the book lies open.
+        _look("Text", (0.085, 0.052, 0), (0.09, 0.002, 0.035), material="Brass"),
+    ]}
+    reader = {"name": "Journal", "tag": "Interact", "rotation": vec(-90, 0, 0),
+              "components": [box_collider((0.36, 0.06, 0.26), (0, 0.03, 0)), _source(distance=6),
+                             _button("itemPaper"),
+                             {"type": "Book", "fields": {"pages": [f"{JOURNAL}/Book/Page0", f"{JOURNAL}/Book/Page1"],
+                                                        "sound": "itemPaper"}},
+                             {"type": "EventBinding", "fields": {"onPushButton": [
+                                 call(JOURNAL, "Book", "Read"),
+                                 call(BOOK_PAGE, "GameObject", "SetActive", "true")]}}],
+              "children": [book]}
+    # Read() stands the book at (-90, 0, 0) about x; the rest lies it flat, so opening it leaves it on the table.
+    return {"name": "JournalRest", "position": vec(*marker("book")), "rotation": vec(90, 0, 0), "children": [reader]}
+
+
+def _clicky(button):
+    """A control that clicks when pressed: its own source, played first by its own Playsound."""
+    path = f"{BOOK_PAGE}/Paper/{button['name']}"
+    button["components"] += [{"type": "AudioSource", "fields": {"clip": "button", "playOnAwake": False, "volume": 0.6}},
+                             {"type": "Playsound"}]
+    clicks = button["components"][2]["fields"]["onClick"]
+    clicks.insert(0, call(path, "Playsound", "Clicky"))
+    return button
+
+
+def hud():
+    ink = (0.16, 0.1, 0.08, 1)
+    paper = ui("Paper", [rect(size=(780, 540)), image("White", (0.86, 0.82, 0.7, 1))], (0, 10), [
+        ui("Words", [rect(size=(700, 440)), text(JOURNAL_COVER, 26, ink)], (0, 20)),
+        label_button("Back", "<", (0.5, 0), (-300, 44), (90, 60), [call(JOURNAL, "Book", "TurnPage", "-1")]),
+        label_button("On", ">", (0.5, 0), (300, 44), (90, 60), [call(JOURNAL, "Book", "TurnPage", "1")]),
+        _clicky(label_button("Close", "Close", (0.5, 0), (0, 44), (160, 60),
+                             [call(JOURNAL, "Book", "Reset"), call(BOOK_PAGE, "GameObject", "SetActive", "false")])),
+    ])
+    return [ui("BookPage", [rect((0, 0), (0, 0), anchor_max=(1, 1)), image("White", (0, 0, 0, 0.6)),
+                            {"type": "BookPageView", "fields": {
+                                "book": JOURNAL, "page": f"{BOOK_PAGE}/Paper/Words", "cover": JOURNAL_COVER,
+                                "spreads": JOURNAL_SPREADS, "previous": f"{BOOK_PAGE}/Paper/Back",
+                                "next": f"{BOOK_PAGE}/Paper/On"}}], (0, 0), [paper], active=False)]
+
+
+def camera_children():
+    # Film grain just behind the fade, so a black screen stays black; as wide as the fade.
+    return [{"name": "Grain", "position": vec(0, 0, 0.105), "scale": vec(0.5, 0.3, 1),
+             "components": [renderer("Quad", "FilmGrain"), {"type": "Grain"}]}]
+
+
 def sound_bank():
     """The named sounds that scene bindings play; one bank lives across scene loads."""
     entries = [{"name": "thunder", "clip": "thunder", "volume": 1.0},
@@ -288,4 +415,5 @@ def objects():
         balloon_box(),
         fish(),
         fridge_light(),
+        journal(),
     ]), storm(), sound_bank()]

@@ -63,12 +63,18 @@ CLOWN_CLIPS = ["Idle", "IdleLadder", "Chase", "Climb", "Hit", "HitLadder"]
 def clown_figure():
     """Hunched, in a baggy suit, a white face with a red nose and tufts of orange hair."""
     face = [
-        ("Nose", (0, -0.01, 0.135), (0.07, 0.07, 0.07), "ClownNose"),
+        ("Nose", (0, 0.0, 0.135), (0.065, 0.06, 0.06), "ClownNose"),
         ("HairLeft", (-0.15, 0.06, -0.02), (0.08, 0.12, 0.18), "ClownHair"),
         ("HairRight", (0.15, 0.06, -0.02), (0.08, 0.12, 0.18), "ClownHair"),
-        ("EyeLeft", (-0.055, 0.04, 0.121), (0.035, 0.05, 0.01), "GirlLongHair"),
-        ("EyeRight", (0.055, 0.04, 0.121), (0.035, 0.05, 0.01), "GirlLongHair"),
-        ("Grin", (0, -0.07, 0.121), (0.14, 0.025, 0.01), "ClownNose"),
+        # Deep black sockets with a pinpoint of red in each: it watches you from the dark.
+        ("EyeLeft", (-0.055, 0.045, 0.121), (0.05, 0.065, 0.01), "GirlLongHair"),
+        ("EyeRight", (0.055, 0.045, 0.121), (0.05, 0.065, 0.01), "GirlLongHair"),
+        ("PupilLeft", (-0.055, 0.04, 0.127), (0.014, 0.014, 0.004), "ExclamaRed"),
+        ("PupilRight", (0.055, 0.04, 0.127), (0.014, 0.014, 0.004), "ExclamaRed"),
+        # A grin too wide for the face, its corners turned up, apart from the nose.
+        ("Grin", (0, -0.075, 0.121), (0.17, 0.022, 0.01), "ClownNose"),
+        ("GrinLeft", (-0.092, -0.06, 0.121), (0.024, 0.045, 0.01), "ClownNose"),
+        ("GrinRight", (0.092, -0.06, 0.121), (0.024, 0.045, 0.01), "ClownNose"),
         ("Ruff", (0, -0.13, 0), (0.36, 0.05, 0.3), "ClownRuff"),
     ]
     return humanoid("ClownFace", "ClownSuit", face, torso_size=(0.46, TORSO, 0.3))
@@ -107,29 +113,29 @@ def bathroom_window():
     window = hinged_door("BathroomWindow", mark)
     leaf = window["children"][0]
     leaf["components"] = [c for c in leaf["components"] if c["type"] != "NavMeshObstacle"]
-    leaf["children"] = [{"name": "Frame", "position": vec(0, 0, 0), "scale": vec(0.05, 0.9, 0.7),
-                         "components": [renderer("Cube", "DoorWood")]},
-                        {"name": "Glass", "position": vec(0.01, 0, 0), "scale": vec(0.03, 0.8, 0.6),
-                         "components": [renderer("Cube", "LaserRed")]}]
+    # A casement: a wooden frame round a pane, so what waits outside is seen through it.
+    bars = [("FrameTop", (0, 0.425, 0), (0.05, 0.05, 0.7)), ("FrameBottom", (0, -0.425, 0), (0.05, 0.05, 0.7)),
+            ("FrameLeft", (0, 0, -0.325), (0.05, 0.9, 0.05)), ("FrameRight", (0, 0, 0.325), (0.05, 0.9, 0.05))]
+    leaf["children"] = [{"name": n, "position": vec(*at), "scale": vec(*size),
+                         "components": [renderer("Cube", "DoorWood")]} for n, at, size in bars] + [
+        {"name": "Glass", "position": vec(0, 0, 0), "scale": vec(0.02, 0.8, 0.6),
+         "components": [renderer("Cube", "WindowGlass")]}]
     return window
 
 
 def trap_item():
+    from scenegen.items import item, teddy_look
     at = marker("trapItem")
-    # What lures the player into the cell: a teddy on the floor. Stepping up to it springs the
-    # trap (the item's own Trap through the binding of the volume around it).
-    return {
-        "name": "TrapItem",
-        "position": vec(at[0], at[1] + 0.12, at[2]),
-        "layer": IGNORE_RAYCAST,
-        "components": [
-            {"type": "BoxCollider", "fields": {"size": vec(1.2, 2, 1.2), "isTrigger": True}},
-            {"type": "Trap"},
-            {"type": "EventBinding", "fields": {"triggerOnce": True, "onTriggerEnter": [
-                {"target": "/TrapItem", "component": "Trap", "method": "TrapPlayer"}]}},
-        ],
-        "children": [{"name": "Teddy", "scale": vec(0.2, 0.24, 0.16), "components": [renderer("Sphere", "ClownHair")]}],
-    }
+    # What lures the player into the cell: a teddy on the floor. Taking it springs the trap,
+    # through the binding of the item's "Taken" to its own Trap.
+    teddy = item("TrapItem", "Take", "Standard", (at[0], at[1] + 0.15, at[2]), (0.22, 0.36, 0.16), teddy_look)
+    teddy["rotation"] = vec(0, -105, 0)  # its face to whoever comes in at the door
+    teddy["components"] += [
+        {"type": "Trap"},
+        {"type": "EventBinding", "fields": {"onTaken": [
+            {"target": "/TrapItem", "component": "Trap", "method": "TrapPlayer"}]}},
+    ]
+    return teddy
 
 
 def ladders():

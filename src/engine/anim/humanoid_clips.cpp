@@ -164,4 +164,9 @@ std::shared_ptr<AnimationClip> makeStrikeClip(const HumanoidShape& s, float seco
     return clip;
 }
 
+std::shared_ptr<AnimationClip> renamed(std::shared_ptr<AnimationClip> clip, const char* name) {
+    clip->name = name;
+    return clip;
+}
+
 } // namespace nh

@@ -24,4 +24,7 @@ std::shared_ptr<AnimationClip> makeScreamClip(const HumanoidShape& shape = {}, f
 // Once: both arms raised overhead and brought down in a blow; ends bent over.
 std::shared_ptr<AnimationClip> makeStrikeClip(const HumanoidShape& shape = {}, float seconds = 1.0f);
 
+// The clip under the name a figure's clip list knows it by (each figure keeps its own pace).
+std::shared_ptr<AnimationClip> renamed(std::shared_ptr<AnimationClip> clip, const char* name);
+
 } // namespace nh

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "core/screen.h"
 
@@ -83,7 +85,7 @@ int InputService::lowestFreeId() const {
     }
 }
 
-void InputService::fingerDown(int64_t rawId, Vec2 px) {
+void InputService::downFinger(int64_t rawId, Vec2 px) {
     // A second down without an up in between (a lost event) is read as a move.
     if (Finger* f = activeFinger(rawId)) {
         f->pos = px;
@@ -96,39 +98,71 @@ void InputService::fingerDown(int64_t rawId, Vec2 px) {
     fingers_.push_back(f);
 }
 
-void InputService::fingerMove(int64_t rawId, Vec2 px) {
+void InputService::moveFinger(int64_t rawId, Vec2 px) {
     if (Finger* f = activeFinger(rawId)) f->pos = px;
 }
 
-void InputService::fingerUp(int64_t rawId) {
+void InputService::liftFinger(int64_t rawId) {
     if (Finger* f = activeFinger(rawId)) f->lifted = true;
 }
 
-void InputService::cancelAll() {
+void InputService::cancelFingers() {
     for (Finger& f : fingers_)
         if (!f.lifted) f.lifted = f.canceled = true;
     padLookDown_ = false;
 }
 
-void InputService::keyDown(Key k) {
-    if (k == Key::Count) return;
-    // Auto-repeat arrives as more downs: only the first one presses.
-    if (!keys_[int(k)]) {
-        if (k == Key::E || k == Key::Space) interactQueued_ = true;
-        if (k == Key::Escape) pauseQueued_ = true;
+void InputService::feed(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    if ((e.kind == K::KeyDown || e.kind == K::KeyUp) && (e.key < Key::W || e.key >= Key::Count)) return;
+    onFeed(e);
+    switch (e.kind) {
+    case K::FingerDown:
+        downFinger(e.finger, e.position);
+        return;
+    case K::FingerMove:
+        moveFinger(e.finger, e.position);
+        return;
+    case K::FingerUp:
+        liftFinger(e.finger);
+        return;
+    case K::CancelAll:
+        cancelFingers();
+        return;
+    case K::KeyDown:
+        // Auto-repeat arrives as more downs: only the first one presses.
+        if (!keys_[int(e.key)]) {
+            if (e.key == Key::E || e.key == Key::Space) interactQueued_ = true;
+            if (e.key == Key::Escape) pauseQueued_ = true;
+        }
+        keys_[int(e.key)] = true;
+        return;
+    case K::KeyUp:
+        keys_[int(e.key)] = false;
+        return;
+    case K::PadMove:
+        padMove_ = e.position;
+        return;
+    case K::PadLook:
+        padLook_ = e.position;
+        return;
+    case K::Interact:
+        interactQueued_ = true;
+        return;
+    case K::Pause:
+        pauseQueued_ = true;
+        return;
+    case K::Focus:
+        changeFocus(e.on);
+        return;
     }
-    keys_[int(k)] = true;
 }
 
-void InputService::keyUp(Key k) {
-    if (k != Key::Count) keys_[int(k)] = false;
-}
-
-void InputService::setFocus(bool focused) {
+void InputService::changeFocus(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
     if (!focused) {
-        cancelAll();
+        cancelFingers();
         std::fill(std::begin(keys_), std::end(keys_), false);
         padMove_ = padLook_ = Vec2(0);
     }
@@ -163,13 +197,13 @@ void InputService::driveLookFinger() {
     bool wanted = padLookFinger && focused_ && look != Vec2(0);
     if (wanted && !padLookDown_) {
         padLookPos_ = padLookAnchor * Vec2(float(Screen::width()), float(Screen::height()));
-        fingerDown(PadLookFinger, padLookPos_);
+        downFinger(PadLookFinger, padLookPos_);
         padLookDown_ = true;
     } else if (wanted) {
         padLookPos_ += look * padLookPixelsPerFrame;
-        fingerMove(PadLookFinger, padLookPos_);
+        moveFinger(PadLookFinger, padLookPos_);
     } else if (padLookDown_) {
-        fingerUp(PadLookFinger);
+        liftFinger(PadLookFinger);
         padLookDown_ = false;
     }
 }
@@ -183,6 +217,25 @@ ValueRecord InputService::dumpState(const Runtime&) const {
                                    {"deltaPosition", t.deltaPosition}});
     if (list.empty() && moveAxes() == Vec2(0)) return {};
     return {{"touches", list}, {"moveAxes", moveAxes()}};
+}
+
+} // namespace nh
+
+namespace nh {
+
+namespace {
+const char* const kKeyNames[] = {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "E", "Space", "Escape"};
+static_assert(std::size(kKeyNames) == size_t(Key::Count));
+} // namespace
+
+const char* keyName(Key k) {
+    return k >= Key::W && k < Key::Count ? kKeyNames[int(k)] : nullptr;
+}
+
+Key keyNamed(const char* name) {
+    for (int i = 0; i < int(Key::Count); ++i)
+        if (std::string_view(kKeyNames[i]) == name) return Key(i);
+    return Key::Count;
 }
 
 } // namespace nh

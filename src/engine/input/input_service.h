@@ -1,13 +1,15 @@
 #pragma once
 // Turns raw finger, mouse, key and gamepad events into this frame's touch list and desktop
-// controls. Feeders (the SDL pump, the headless script, tests) push events between frames;
-// frameBegin builds what game code reads during the frame.
+// controls. Feeders (the SDL pump, the headless script, the autoplay bot, a replay, tests) push
+// events between frames, every one through feed(); frameBegin builds what game code reads during
+// the frame.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "core/event.h"
 #include "core/service.h"
+#include "engine/input/input_event.h"
 #include "engine/input/key.h"
 #include "engine/input/touch.h"
 
@@ -40,21 +42,25 @@ public:
     bool hasFocus() const { return focused_; }
 
     // ---- feeders; positions in pixels from the bottom-left corner
+    // The one way in: every feeder below is a feed() of its event. Each event fed is raised on
+    // onFeed first (a recording listens there); a key the game has no use for is dropped.
+    void feed(const InputEvent& e);
+    Event<const InputEvent&> onFeed;
     // A raw id names a finger for as long as it is down; game code sees a small index instead.
-    void fingerDown(int64_t rawId, Vec2 px);
-    void fingerMove(int64_t rawId, Vec2 px);
-    void fingerUp(int64_t rawId);
+    void fingerDown(int64_t rawId, Vec2 px) { feed(InputEvent::fingerDown(rawId, px)); }
+    void fingerMove(int64_t rawId, Vec2 px) { feed(InputEvent::fingerMove(rawId, px)); }
+    void fingerUp(int64_t rawId) { feed(InputEvent::fingerUp(rawId)); }
     // Every finger still down ends as Canceled.
-    void cancelAll();
-    void keyDown(Key k);
-    void keyUp(Key k);
+    void cancelAll() { feed({InputEvent::Kind::CancelAll}); }
+    void keyDown(Key k) { feed(InputEvent::keyDown(k)); }
+    void keyUp(Key k) { feed(InputEvent::keyUp(k)); }
     // Raw stick positions, each axis -1..1 with up positive.
-    void setGamepadMove(Vec2 axes) { padMove_ = axes; }
-    void setGamepadLook(Vec2 axes) { padLook_ = axes; }
-    void pressInteract() { interactQueued_ = true; }
-    void pressPause() { pauseQueued_ = true; }
+    void setGamepadMove(Vec2 axes) { feed(InputEvent::padMove(axes)); }
+    void setGamepadLook(Vec2 axes) { feed(InputEvent::padLook(axes)); }
+    void pressInteract() { feed({InputEvent::Kind::Interact}); }
+    void pressPause() { feed({InputEvent::Kind::Pause}); }
     // Losing focus ends every finger and lets go of every key and stick.
-    void setFocus(bool focused);
+    void setFocus(bool focused) { feed(InputEvent::focus(focused)); }
     Event<bool> onFocusChanged;
 
     // ---- the SDL pump (sdl_input.cpp)
@@ -87,6 +93,13 @@ private:
         bool canceled = false;
         bool ended = false; // its last phase has been reported
     };
+    // The feeders' work, also used for the fingers the service makes itself (never fed, so a
+    // replay does not make them twice).
+    void downFinger(int64_t rawId, Vec2 px);
+    void moveFinger(int64_t rawId, Vec2 px);
+    void liftFinger(int64_t rawId);
+    void cancelFingers();
+    void changeFocus(bool focused);
     Finger* activeFinger(int64_t rawId);
     int lowestFreeId() const;
     void driveLookFinger();

@@ -15,9 +15,7 @@ bool wantsPair(int a, int b) {
 }
 
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
-    if ((a->getBroadphaseHandle()->m_collisionFilterMask | b->getBroadphaseHandle()->m_collisionFilterMask) &
-        TriggerBit)
-        return false;
+    if ((kindOf(a) | kindOf(b)) & TriggerBit) return false;
     return btCollisionDispatcher::needsCollision(a, b);
 }
 
@@ -95,8 +93,9 @@ void PhysicsWorld::Impl::insert(Body& b, BodyId id) {
         rb.setCcdMotionThreshold(radius * 0.5f);
     }
     rb.setUserIndex(int(id.value));
+    rb.setUserIndex2(kindBits(d));
     rb.setUserPointer(d.user);
-    world.addRigidBody(&rb, layerBit(d.layer), kindBits(d));
+    world.addRigidBody(&rb, layerBit(d.layer), kAllLayers);
     if (!dynamic)
         rb.setActivationState(d.motion == BodyMotion::Kinematic ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     if (!dynamic) world.updateSingleAabb(&rb);

@@ -13,9 +13,12 @@
 
 namespace nh::physics_detail {
 
-// Broadphase proxies carry the layer as their group bit and these kind bits as their mask; our
-// own pair filter and query callbacks read them, Bullet's default filtering is not used.
+// Broadphase proxies carry the layer as their group bit and an all-ones mask; the body's kind bits
+// live in its collision object's second user index. Our own pair filter and query callbacks read
+// them. Bullet's continuous collision sweeps still apply the default group/mask test, so the mask
+// must let every pair through or fast bodies would never be swept against anything.
 enum KindBit : int { StaticBit = 1, KinematicBit = 2, DynamicBit = 4, TriggerBit = 8 };
+constexpr int kAllLayers = -1;
 
 bool wantsPair(int kindA, int kindB);
 
@@ -82,9 +85,16 @@ public:
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 };
 
+inline int kindOf(const btCollisionObject* o) {
+    return o->getUserIndex2();
+}
+inline int kindOf(const btBroadphaseProxy* p) {
+    return kindOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        return wantsPair(a->m_collisionFilterMask, b->m_collisionFilterMask);
+        return wantsPair(kindOf(a), kindOf(b));
     }
 };
 

@@ -10,7 +10,7 @@ namespace nh::physics_detail {
 namespace {
 
 bool queryable(const btBroadphaseProxy* p, uint32_t layerMask) {
-    return (uint32_t(p->m_collisionFilterGroup) & layerMask) != 0 && !(p->m_collisionFilterMask & TriggerBit);
+    return (uint32_t(p->m_collisionFilterGroup) & layerMask) != 0 && !(kindOf(p) & TriggerBit);
 }
 
 // Nearest hit on the wanted layers, triggers skipped.

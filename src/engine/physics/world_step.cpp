@@ -67,8 +67,7 @@ void PhysicsWorld::Impl::detectTriggers() {
     btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         btBroadphasePair& p = pairs[i];
-        if (!((p.m_pProxy0->m_collisionFilterMask | p.m_pProxy1->m_collisionFilterMask) & TriggerBit))
-            continue;
+        if (!((kindOf(p.m_pProxy0) | kindOf(p.m_pProxy1)) & TriggerBit)) continue;
         // The cache can hold pairs whose boxes no longer overlap until it is cleaned.
         if (!TestAabbAgainstAabb2(p.m_pProxy0->m_aabbMin, p.m_pProxy0->m_aabbMax, p.m_pProxy1->m_aabbMin,
                                   p.m_pProxy1->m_aabbMax))

@@ -127,7 +127,7 @@ void Window::close() {
 }
 
 bool Window::pumpEvents(const std::function<void(const void* sdlEvent)>& onEvent) {
-    overlayToggled_ = false;
+    overlayToggled_ = reloadRequested_ = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -160,6 +160,7 @@ bool Window::pumpEvents(const std::function<void(const void* sdlEvent)>& onEvent
             if (e.key.repeat) break;
             if (e.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
             if (e.key.keysym.scancode == SDL_SCANCODE_F3) overlayToggled_ = true;
+            if (e.key.keysym.scancode == SDL_SCANCODE_F5) reloadRequested_ = true;
             break;
         default:
             break;

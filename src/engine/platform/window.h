@@ -43,6 +43,8 @@ public:
     bool pumpEvents(const std::function<void(const void* sdlEvent)>& onEvent = {});
     // F3 was pressed during the last pumpEvents.
     bool overlayToggled() const { return overlayToggled_; }
+    // F5 was pressed during the last pumpEvents: the scene should be reloaded from its files.
+    bool reloadRequested() const { return reloadRequested_; }
     bool closeRequested() const { return closeRequested_; }
     // Nothing should be drawn while the window is minimised.
     bool minimized() const { return minimized_; }
@@ -83,6 +85,7 @@ private:
     bool minimized_ = false;
     bool closeRequested_ = false;
     bool overlayToggled_ = false;
+    bool reloadRequested_ = false;
     bool ownsVideo_ = false;
     uint64_t lastSwapTicks_ = 0;
 };

@@ -91,11 +91,15 @@ void ParticleSystem::spawn() {
     Particle p;
     p.life = std::max(0.01f, lifetime * (1 + lifetimeSpread * randomSigned()));
     const float v = std::max(0.0f, speed + speedSpread * randomSigned());
+    Vec3 start(0);
+    if (emitBox != Vec3(0))
+        start =
+            Vec3(randomSigned() * emitBox.x, randomSigned() * emitBox.y, randomSigned() * emitBox.z) * 0.5f;
     if (simulationSpace == Space::Local) {
-        p.position = Vec3(0);
+        p.position = start;
         p.velocity = local * v;
     } else {
-        p.position = Vec3(world_[3]);
+        p.position = Vec3(world_ * glm::vec4(start, 1));
         p.velocity = glm::normalize(glm::mat3(world_) * local) * v;
     }
     particles_.push_back(p);

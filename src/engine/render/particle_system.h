@@ -6,6 +6,7 @@
 // makes the same particles.
 //
 // Particles leave along the emitter's +Z, within `spread` degrees of it (180 sprays every way),
+// from its origin or from anywhere in its `emitBox`,
 // at `speed` give or take `speedSpread`; gravity pulls them down at `gravity` times 9.81; their
 // size and colour run from the start to the end value over their life.
 #include <cstdint>
@@ -36,6 +37,9 @@ public:
     float speed = 1;
     float speedSpread = 0;
     float spread = 15; // degrees from +Z
+    // Particles start anywhere in this box around the emitter, in its own axes (a shower of rain
+    // over a garden); a point when zero.
+    Vec3 emitBox{0};
     float gravity = 0; // times 9.81, downward in the world
     float drag = 0;    // fraction of the speed lost each second
     float startSize = 0.1f;
@@ -106,6 +110,7 @@ public:
             .NH_FIELD(speed)
             .NH_FIELD(speedSpread)
             .NH_FIELD(spread)
+            .NH_FIELD(emitBox)
             .NH_FIELD(gravity)
             .NH_FIELD(drag)
             .NH_FIELD(startSize)

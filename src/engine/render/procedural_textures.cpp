@@ -160,6 +160,29 @@ std::shared_ptr<Texture> softDot(int size) {
     return t;
 }
 
+std::shared_ptr<Texture> rippleRing(int size) {
+    auto band = [](float d, float r, float halfWidth) {
+        const float x = std::clamp(1 - std::abs(d - r) / halfWidth, 0.0f, 1.0f);
+        return x * x * (3 - 2 * x);
+    };
+    auto t = paint(size, size, [&](Vec2 p) {
+        const float d = glm::length(p - Vec2(0.5f));
+        return Color{1, 1, 1, std::max(band(d, 0.42f, 0.05f), 0.5f * band(d, 0.27f, 0.04f))};
+    });
+    t->repeat = false;
+    return t;
+}
+
+std::shared_ptr<Texture> rainStreak(int size) {
+    auto t = paint(size, size, [](Vec2 p) {
+        const float across = std::clamp(1 - std::abs(p.x - 0.5f) / 0.035f, 0.0f, 1.0f);
+        const float along = std::clamp(1 - std::abs(p.y - 0.5f) / 0.5f, 0.0f, 1.0f);
+        return Color{1, 1, 1, across * std::sqrt(along)};
+    });
+    t->repeat = false;
+    return t;
+}
+
 std::shared_ptr<Texture> crosshairGameOver(int size) {
     return shape(size, size, Color{1, 1, 1, 0.35f}, [](Vec2 p) { return circleSd(p, Vec2(0.5f), 0.07f); });
 }

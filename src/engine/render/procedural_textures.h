@@ -23,6 +23,10 @@ std::shared_ptr<Texture> tick(int size = 64);
 std::shared_ptr<Texture> cross(int size = 64);
 std::shared_ptr<Texture> circle(int size = 128);
 std::shared_ptr<Texture> ring(int size = 128);
+// A soft ring on the water with a fainter one inside it, clear elsewhere: a raindrop's ripple.
+std::shared_ptr<Texture> rippleRing(int size = 128);
+// A thin vertical streak fading at both ends: a falling raindrop on a camera-facing particle.
+std::shared_ptr<Texture> rainStreak(int size = 64);
 // White, opaque in the middle and fading smoothly to nothing at the rim: a particle.
 std::shared_ptr<Texture> softDot(int size = 64);
 std::shared_ptr<Texture> roundedButton(int width = 128, int height = 64);

@@ -2,8 +2,10 @@
 
 #include "engine/render/particle_system.h"
 
+#include <future>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "core/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -36,10 +38,23 @@ struct MaterialSpec {
     const char* colorProperty = "_Color";
 };
 
+// On a worker when one can be started: the textures are pure work, made beside each other.
+std::future<std::shared_ptr<Texture>> soon(std::shared_ptr<Texture> (*make)()) {
+    try {
+        return std::async(std::launch::async, make);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, make);
+    }
+}
+
 } // namespace
 
 void registerRenderAssets() {
     auto& assets = AssetRegistry::instance();
+    auto noise = soon([] { return textures::noise(); });
+    auto wood = soon([] { return textures::wood(); });
+    auto tiles = soon([] { return textures::tiles(); });
+    auto wallpaper = soon([] { return textures::wallpaper(); });
     add<Mesh>("Cube", primitives::box());
     add<Mesh>("Plane", primitives::plane());
     add<Mesh>("Quad", primitives::quad());
@@ -51,14 +66,15 @@ void registerRenderAssets() {
 
     add<Texture>("White", textures::solid(Color{1, 1, 1, 1}));
     add<Texture>("Black", textures::solid(Color{0, 0, 0, 1}));
-    add<Texture>("Noise", textures::noise());
-    add<Texture>("Wood", textures::wood());
-    add<Texture>("Tiles", textures::tiles());
-    add<Texture>("Wallpaper", textures::wallpaper());
+    add<Texture>("Noise", noise.get());
+    add<Texture>("Wood", wood.get());
+    add<Texture>("Tiles", tiles.get());
+    add<Texture>("Wallpaper", wallpaper.get());
     // The crosshair's textures: a renderer's material switches between them.
     add<Texture>("Crosshair", textures::crosshair());
     add<Texture>("CrosshairGameOver", textures::crosshairGameOver());
     add<Texture>("BloodOverlay", textures::bloodOverlay());
+    add<Texture>("RippleRing", textures::rippleRing());
 
     addSprite("White", assets.find<Texture>("White"));
     addSprite("Crosshair", assets.find<Texture>("Crosshair"));
@@ -67,6 +83,7 @@ void registerRenderAssets() {
     addSprite("Cross", textures::cross());
     addSprite("Circle", textures::circle());
     addSprite("Ring", textures::ring());
+    addSprite("RainStreak", textures::rainStreak());
     add<Sprite>("Particle", defaultParticleSprite());
     addSprite("Button", textures::roundedButton());
     for (const char* icon : {"JerryCan", "Key", "Fuse", "Hand", "Toilet", "Pause", "Exclamation"})
@@ -103,7 +120,7 @@ void registerRenderAssets() {
         // Glows and beams: "_TintColor" at twice its value, added to what lies behind.
         {"Glow", {0.5f, 0.5f, 0.5f, 0.25f}, nullptr, B::Additive, false, {1, 1}, "_TintColor"},
         {"Beam", {0.5f, 0.5f, 0.5f, 0.25f}, nullptr, B::Additive, false, {1, 1}, "_TintColor"},
-        {"Ripple", {0.2f, 0.2f, 0.2f, 0.2f}, nullptr, B::Additive, false, {1, 1}, "_TintColor"},
+        {"Ripple", {0.2f, 0.2f, 0.2f, 0.2f}, "RippleRing", B::Additive, false, {1, 1}, "_TintColor"},
     };
     for (const MaterialSpec& s : specs) {
         auto m = std::make_shared<Material>();

@@ -101,7 +101,11 @@ void buildParticleQuads(const ParticleSystem& system, Vec3 right, Vec3 up, Vec3 
         const auto& p = particles[i];
         const Vec3 at = system.worldPosition(p);
         const float half = system.sizeOf(p) * 0.5f;
-        const Color c = system.colorOf(p);
+        Color c = system.colorOf(p);
+        // A particle brushing the eye would cover half the view (a raindrop as a beam of light):
+        // it fades out within a few of its sizes of the camera.
+        const float near = glm::length(at - eye) - 2 * half;
+        if (near < 8 * half) c.a *= std::clamp(near / (8 * half), 0.0f, 1.0f);
         const uint8_t rgba[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
         if (rgba[3] == 0 || half <= 0) continue;
         const Vec3 r = right * half, u = up * half;

@@ -33,7 +33,8 @@ void buildUiGeometry(const std::vector<UiDrawItem>& items, const FontAtlas* font
 
 // The live particles of an emitter as quads in the world facing a camera whose view has
 // `right` and `up`, in its colours of the moment, with the texture rectangle `uv` (x, y, w, h).
-// With `backToFront`, the farthest from `eye` come first, for alpha blending.
+// With `backToFront`, the farthest from `eye` come first, for alpha blending. Particles within a
+// few of their sizes of `eye` fade out, and one within its own size is not drawn.
 void buildParticleQuads(const ParticleSystem& system, Vec3 right, Vec3 up, Vec3 eye, bool backToFront,
                         Vec4 uv, std::vector<SpriteVertex>& vertices);
 

@@ -28,10 +28,15 @@ void EventBinding::Awake() {
     pushBroken_ = check(onPushButton, *this, "onPushButton");
     triggerBroken_ = check(onTriggerEnter, *this, "onTriggerEnter");
     openedBroken_ = check(onOpened, *this, "onOpened");
+    takenBroken_ = check(onTaken, *this, "onTaken");
 }
 
 void EventBinding::run(std::vector<UiCall>& calls, std::vector<bool>& broken, const char* event) {
     if (!isActiveAndEnabled()) return;
+    runCalls(calls, broken, event);
+}
+
+void EventBinding::runCalls(std::vector<UiCall>& calls, std::vector<bool>& broken, const char* event) {
     // A call may edit the list or destroy this object; run a copy.
     const std::vector<UiCall> snapshot = calls;
     const std::vector<bool> skip = broken;
@@ -53,6 +58,11 @@ void EventBinding::PushButton() {
 }
 void EventBinding::Opened() {
     run(onOpened, openedBroken_, "onOpened");
+}
+void EventBinding::Taken() {
+    // A taken item is an inactive child of the inventory: only the binding's own switch counts.
+    if (!enabled() || destroyed()) return;
+    runCalls(onTaken, takenBroken_, "onTaken");
 }
 
 void EventBinding::OnTriggerEnter(Collider& other) {

@@ -5,7 +5,10 @@
 //     its own object),
 //   - a collider whose object has the tag `triggerTag` enters a trigger on this object,
 //   - an openable on this object reaches its open state: it sends the named message "Opened"
-//     to its own object (or calls Opened() directly).
+//     to its own object (or calls Opened() directly),
+//   - the player takes the item on this object into the inventory: the named message "Taken"
+//     (the item is hidden by then, so these calls run on an inactive object too; disabling the
+//     binding still silences them).
 // Scene files write
 //   { "type": "EventBinding", "fields": { "onPushButton": [ { "target": "/Radio",
 //       "component": "Radio", "method": "Play" } ] } }
@@ -29,16 +32,19 @@ public:
     // Trigger calls run for the first entry only (a scripted scare that happens once).
     bool triggerOnce = false;
     std::vector<UiCall> onOpened;
+    std::vector<UiCall> onTaken;
 
     void PushButton();
     void Opened();
+    void Taken();
 
     void Awake() override;
     void OnTriggerEnter(Collider& other) override;
 
 private:
     void run(std::vector<UiCall>& calls, std::vector<bool>& broken, const char* event);
-    std::vector<bool> pushBroken_, triggerBroken_, openedBroken_;
+    void runCalls(std::vector<UiCall>& calls, std::vector<bool>& broken, const char* event);
+    std::vector<bool> pushBroken_, triggerBroken_, openedBroken_, takenBroken_;
     int triggerCount_ = 0;
 
 public:
@@ -48,9 +54,11 @@ public:
             .NH_FIELD(onTriggerEnter)
             .NH_FIELD(triggerOnce)
             .NH_FIELD(onOpened)
+            .NH_FIELD(onTaken)
             .state("triggerCount", &Self::triggerCount_)
             .NH_MESSAGE(PushButton)
-            .NH_MESSAGE(Opened);
+            .NH_MESSAGE(Opened)
+            .NH_MESSAGE(Taken);
     }
 };
 

@@ -1,17 +1,31 @@
 #include "game/enemies/character_footstep_audio.h"
 
+#include <algorithm>
+
 using namespace nh;
 
 CharacterFootstepAudio::CharacterFootstepAudio() {
-    idleStateHash = Animator::StringToHash("Base Layer.Idle");
-    walkStateHash = Animator::StringToHash("Base Layer.Chase");
-    runStateHash = Animator::StringToHash("Base Layer.Run");
+    hashStates();
+}
+
+void CharacterFootstepAudio::Start() {
+    // The scene's state names are known only once its fields are set.
+    hashStates();
+}
+
+void CharacterFootstepAudio::hashStates() {
+    const auto full = [](const std::string& state) { return Animator::StringToHash("Base Layer." + state); };
+    idleStateHashes.clear();
+    for (const std::string& s : idleStates) idleStateHashes.push_back(full(s));
+    walkStateHash = full(walkState);
+    runStateHash = full(runState);
 }
 
 void CharacterFootstepAudio::Update() {
+    // Without a state machine (the clown plays clips) its owner drives the steps.
     if (isPaused || !animator) return;
     const int hash = animator->GetCurrentAnimatorStateInfo(0).fullPathHash;
-    if (hash == idleStateHash) {
+    if (std::find(idleStateHashes.begin(), idleStateHashes.end(), hash) != idleStateHashes.end()) {
         if (currentState != "Idle") {
             currentState = "Idle";
             StopAllSounds();

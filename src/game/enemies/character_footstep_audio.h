@@ -1,6 +1,8 @@
 #pragma once
-// An enemy's audible steps: follows her animation state and loops walking or running step clips
-// on her own audio source, silent while she stands; others may silence or pause it.
+// An enemy's audible steps: follows its animation state and loops walking or running step clips
+// on its own audio source, silent while it stands; others may silence or pause it. The watched
+// states are named by the scene (the girls' walk is "Chase", the hunter's "walk"), so each
+// creature's steps keep to its own gait.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +20,13 @@ public:
     std::vector<std::shared_ptr<nh::AudioClip>> walkClips;
     std::vector<std::shared_ptr<nh::AudioClip>> runClips;
     nh::Ref<nh::Animator> animator;
+    // Short names of the watched states; every state in `idleStates` silences the steps.
+    std::vector<std::string> idleStates{"Idle"};
+    std::string walkState = "Chase";
+    std::string runState = "Run";
 
     CharacterFootstepAudio();
+    void Start() override;
     void Update() override;
 
     void PlayWalk();
@@ -36,11 +43,13 @@ public:
 
 private:
     void RestartFootstepCoroutine();
+    void hashStates();
 
     nh::RoutineHandle footstepCoroutine;
     nh::RoutineHandle pauseCoroutine;
     std::string currentState;
-    int idleStateHash = 0, walkStateHash = 0, runStateHash = 0;
+    std::vector<int> idleStateHashes;
+    int walkStateHash = 0, runStateHash = 0;
     std::vector<std::shared_ptr<nh::AudioClip>> currentClips;
     bool isPaused = false;
 
@@ -50,8 +59,11 @@ public:
             .NH_FIELD(walkClips)
             .NH_FIELD(runClips)
             .NH_FIELD(animator)
+            .NH_FIELD(idleStates)
+            .NH_FIELD(walkState)
+            .NH_FIELD(runState)
             .NH_STATE(currentState)
-            .NH_STATE(idleStateHash)
+            .NH_STATE(idleStateHashes)
             .NH_STATE(walkStateHash)
             .NH_STATE(runStateHash)
             .NH_STATE(isPaused)

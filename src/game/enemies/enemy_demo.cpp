@@ -32,6 +32,9 @@ EnemyDemo::~EnemyDemo() = default;
 void EnemyDemo::Start() {
     anim = Ref<Animator>(getComponentInChildren<Animator>(true));
     onTouchOngoing = false;
+    // Shared by every girl, and it outlives the scene: a time from an earlier run's clock would
+    // keep the first sighting of this one silent.
+    lastTimePlayedSound = -1;
     agent = Ref<NavMeshAgent>(getComponent<NavMeshAgent>());
     enemy = Ref<EnemyLOS>(getComponent<EnemyLOS>());
     if (!enemy) return;

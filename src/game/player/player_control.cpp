@@ -143,6 +143,7 @@ void PlayerControl::unBlockPlayer() {
 }
 
 void PlayerControl::Update() {
+    applyPendingPlace();
     // The keyboard's interact key stands in for a click on the button; like the click, it reads
     // the aim of the last frame.
     if (Input::interactPressed() && interactionButton && interactionButton->activeInHierarchy())

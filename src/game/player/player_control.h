@@ -4,6 +4,7 @@
 // controls that the rest of the game uses to freeze the player.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,11 @@ public:
     int puzzlesSolved = 0;
     bool engineStarted = false, fusesPlaced = false, JarReplaced = false, JarRemoved = false,
          bombPlaced = false;
+    // Where the player stands and looks.
+    struct Place {
+        nh::Vec3 position{0};
+        float yaw = 0, pitch = 0; // degrees, as the look turns them
+    };
 
 private:
     // Run-time state, shown read-only in dumps.
@@ -117,12 +123,19 @@ private:
     // that began its sequence before the revival must not land its kill on the new day.
     double revivedAt = -1;
     bool preparedSinceRevival = false;
+    std::optional<Place> pendingPlace;
+    void applyPendingPlace();
 
 public:
     ~PlayerControl() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    // ---- where the player is, kept across a reload of the scene from its files
+    Place place() const;
+    // Taken at the start of the next Update, after Start has read the scene's own start poses.
+    void takePlace(const Place& p) { pendingPlace = p; }
 
     // ---- the controls
     void blockPlayer();

@@ -93,6 +93,8 @@ void PlayerControl::moveIntoInventory(Item& item) {
     item.Drop();
     target.reset();
     targetScript.reset();
+    // Told once it is in the inventory, so what listens already finds it there.
+    item.gameObject()->sendMessage("Taken");
 }
 
 void PlayerControl::carryItem(Item& item) {

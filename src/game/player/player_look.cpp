@@ -82,3 +82,19 @@ bool PlayerControl::UpdateLook(bool x, bool y) {
     }
     return true;
 }
+
+PlayerControl::Place PlayerControl::place() const {
+    return {transform().position(), rotationX, rotationY};
+}
+
+void PlayerControl::applyPendingPlace() {
+    if (!pendingPlace) return;
+    const Place p = *pendingPlace;
+    pendingPlace.reset();
+    if (transform().parent()) transform().setParent(nullptr);
+    transform().setPosition(p.position);
+    rotationX = p.yaw;
+    rotationY = p.pitch;
+    lookPos = Vec2(0);
+    UpdateLook(true, true);
+}

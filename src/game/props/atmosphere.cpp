@@ -80,6 +80,20 @@ void Grain::Update() {
     delay = Random::range(0.01f, 0.1f);
 }
 
+void GrainSwitch::Start() {
+    if (!toggle) return;
+    toggle->setIsOnWithoutNotify(Settings::current().getInt(Grain::GRAIN_PREF_KEY, 1) == 1);
+    Ref<GrainSwitch> self(this);
+    toggle->onValueChanged.add([self](bool on) {
+        if (self) self->Store(on);
+    });
+}
+
+void GrainSwitch::Store(bool on) {
+    Settings::current().setInt(Grain::GRAIN_PREF_KEY, on ? 1 : 0);
+    Settings::current().save();
+}
+
 void Raindrop::Start() {
     if (auto* body = getComponent<Rigidbody>()) body->addForce(Vec3(0, -1, 0) * Random::range(10.0f, 50.0f));
 }
@@ -108,4 +122,25 @@ void Ripple::LateUpdate() {
     scale = std::clamp(scale + Time::deltaTime() * speed, 0.0f, 1.0f);
     transform().setLocalScale(Vec3(size * scale));
     if (mat) mat->setColor("_TintColor", Color{0.2f, 0.2f, 0.2f, 0.2f * (1 - scale)});
+}
+
+void RainShower::Update() {
+    Runtime& rt = Runtime::current();
+    const double now = rt.time();
+    for (Falling& f : drops)
+        if (f.object && now - f.since >= lifetime) Destroy(f.object.get());
+    drops.erase(std::remove_if(drops.begin(), drops.end(),
+                               [&](const Falling& f) { return !f.object || f.object->destroyed(); }),
+                drops.end());
+    if (!drop || !(rate > 0)) return;
+    // A long frame owes at most one batch: a hitch does not pour a bucket.
+    due = std::min(due + Time::deltaTime() * rate, float(std::max(maxDrops, 1)));
+    const Vec3 centre = transform().position();
+    while (due >= 1 && int(drops.size()) < maxDrops) {
+        due -= 1;
+        const Vec3 at =
+            centre + Vec3(Random::range(-0.5f, 0.5f) * area.x, Random::range(-0.5f, 0.5f) * area.y,
+                          Random::range(-0.5f, 0.5f) * area.z);
+        if (GameObject* d = rt.instantiate(drop.get(), at, Quat(1, 0, 0, 0))) drops.push_back({d, now});
+    }
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The night outside and on the screen: the thunderstorm clock, the street lights of which one in
-// ten is out, the glows that flicker and the film grain.
+// ten is out, the glows that flicker, the film grain, and the drops of the rain that splash where
+// they land and ring the water.
 #include <memory>
 #include <vector>
 
 #include "core/describe.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/render/light.h"
+#include "engine/ui/toggle.h"
 
 namespace nh {
 class Material;
@@ -86,6 +88,19 @@ public:
     static void Describe(nh::ComponentInfo<Grain>& c) { c.NH_STATE(delay); }
 };
 
+// The settings' switch for the grain: shows the stored choice and stores (and saves) a change.
+class GrainSwitch : public nh::Behaviour {
+    NH_COMPONENT(GrainSwitch);
+
+public:
+    nh::Ref<nh::Toggle> toggle;
+
+    void Start() override;
+    void Store(bool on);
+
+    static void Describe(nh::ComponentInfo<GrainSwitch>& c) { c.NH_FIELD(toggle).NH_MESSAGE(Store); }
+};
+
 class Raindrop : public nh::Behaviour {
     NH_COMPONENT(Raindrop);
 
@@ -115,4 +130,43 @@ private:
 
 public:
     static void Describe(nh::ComponentInfo<Ripple>& c) { c.NH_FIELD(speed).NH_FIELD(size).NH_STATE(scale); }
+};
+
+// Lets fall the rain's drops that land somewhere: copies of `drop` (a Raindrop with its body),
+// started at random points of the box `area` around this object, `rate` of them a second. A drop
+// that has found nothing to hit after `lifetime` seconds (it fell off the world) is removed, and
+// no more than `maxDrops` fall at once, so a hole under the rain never piles them up.
+class RainShower : public nh::Behaviour {
+    NH_COMPONENT(RainShower);
+
+public:
+    nh::Ref<nh::GameObject> drop;
+    float rate = 5;
+    nh::Vec3 area{1, 0, 1};
+    int maxDrops = 16;
+    float lifetime = 3;
+
+    void Update() override;
+    int falling() const { return int(drops.size()); }
+
+private:
+    struct Falling {
+        nh::Ref<nh::GameObject> object;
+        double since = 0;
+    };
+    std::vector<Falling> drops;
+    float due = 0; // drops owed, fractional
+
+public:
+    static void Describe(nh::ComponentInfo<RainShower>& c) {
+        c.NH_FIELD(drop)
+            .NH_FIELD(rate)
+            .NH_FIELD(area)
+            .NH_FIELD(maxDrops)
+            .NH_FIELD(lifetime)
+            .NH_STATE(due)
+            .state([](const RainShower& r) {
+                return nh::ValueRecord{{"falling", r.falling()}};
+            });
+    }
 };

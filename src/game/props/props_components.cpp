@@ -1,6 +1,7 @@
 #include "game/props/props_components.h"
 
 #include "game/props/atmosphere.h"
+#include "game/props/book_view.h"
 #include "game/props/fixtures.h"
 #include "game/props/household.h"
 #include "game/props/platform_mover.h"
@@ -22,10 +23,13 @@ void registerPropsComponents() {
     nh::registerComponent<MusicBox>();
     nh::registerComponent<Balloon>();
     nh::registerComponent<Book>();
+    nh::registerComponent<BookPageView>();
     nh::registerComponent<Rain>();
     nh::registerComponent<StreetLight>();
     nh::registerComponent<FlickeringLight>();
     nh::registerComponent<Grain>();
+    nh::registerComponent<GrainSwitch>();
     nh::registerComponent<Raindrop>();
     nh::registerComponent<Ripple>();
+    nh::registerComponent<RainShower>();
 }

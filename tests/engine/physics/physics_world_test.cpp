@@ -224,6 +224,57 @@ TEST_F(StepFixture, BodyFallsOntoABoxAndRests) {
         EXPECT_LE(e.contacts[0].separation, e.contacts[i].separation);
 }
 
+// A small fast body crosses more than its own size, even a whole floor, in one step; the swept
+// sphere must stop it on the floor on any layer and at any scale, while a trigger stays open.
+TEST_F(StepFixture, SmallFastBodiesDoNotPassThroughFloors) {
+    struct Case {
+        int floorLayer, dropLayer;
+        float radius, scale, speed; // speed downwards, metres a second
+    };
+    const Case cases[] = {
+        {0, 0, 0.02f, 1, 80},  {0, 0, 0.02f, 1, 300},   {3, 0, 0.02f, 1, 120},
+        {0, 6, 0.02f, 1, 120}, {9, 9, 0.2f, 0.1f, 150}, {0, 0, 0.05f, 1, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "layers " << c.floorLayer << "/" << c.dropLayer << " radius "
+                                          << c.radius << " scale " << c.scale << " speed " << c.speed);
+        PhysicsWorld w;
+        // The floor is thinner than one step's travel at every speed here.
+        BodyId floor = w.addBody(box({0, -0.1f, 0}, {10, 0.2f, 10}, c.floorLayer, &tagA));
+        BodyDesc d;
+        d.shape = ShapeDesc::sphere(Vec3(0), c.radius);
+        d.scale = Vec3(c.scale);
+        d.position = {0, 2, 0};
+        d.layer = c.dropLayer;
+        d.motion = BodyMotion::Dynamic;
+        d.mass = 0.01f;
+        d.user = &tagB;
+        BodyId drop = w.addBody(d);
+        w.setVelocity(drop, {0, -c.speed, 0});
+        bool hit = false;
+        for (int i = 0; i < 60 && !hit; ++i) {
+            w.step(1.0f / 60);
+            for (const CollisionEvent& e : w.collisionEvents())
+                hit |= (e.a == floor && e.b == drop) || (e.a == drop && e.b == floor);
+        }
+        EXPECT_TRUE(hit);
+        EXPECT_GT(w.position(drop).y, -0.05f) << "the drop ended below the floor's top";
+    }
+}
+
+TEST_F(StepFixture, FastBodiesStillFlyThroughTriggers) {
+    zone({0, 0, 0}, {10, 0.2f, 10}, &tagA);
+    BodyDesc d;
+    d.shape = ShapeDesc::sphere(Vec3(0), 0.02f);
+    d.position = {0, 2, 0};
+    d.motion = BodyMotion::Dynamic;
+    d.mass = 0.01f;
+    BodyId drop = world.addBody(d);
+    world.setVelocity(drop, {0, -100, 0});
+    run(0.2f, 1.0f / 60);
+    EXPECT_LT(world.position(drop).y, -10);
+}
+
 TEST_F(StepFixture, GravityOffForceAndVelocity) {
     BodyId cube = dynamicCube({0, 3, 0}, nullptr);
     world.setGravityEnabled(cube, false);

@@ -119,6 +119,40 @@ TEST_F(ParticleScene, ParticlesLeaveAlongTheEmittersForwardWithinTheSpreadAndFal
     EXPECT_NEAR(drop->particles()[0].velocity.y, -9.81f, 0.2f);
 }
 
+// A box of emission turns with the emitter: rain from a flat box turned to point down starts
+// anywhere over the ground it covers, and only there.
+TEST_F(ParticleScene, ABoxOfEmissionStartsParticlesAnywhereInsideIt) {
+    ParticleSystem* p = emitter(
+        [](ParticleSystem& e) {
+            e.rate = 0;
+            e.burst = 400;
+            e.maxParticles = 400;
+            e.speed = 0;
+            e.lifetime = 5;
+            e.emitBox = Vec3(8, 4, 0);
+            e.transform().setEulerAngles(Vec3(90, 0, 0)); // +Z down, the box lies flat
+        },
+        Vec3(1, 10, 3));
+    w.step();
+    ASSERT_EQ(p->particleCount(), 400);
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const auto& q : p->particles()) {
+        lo = glm::min(lo, q.position);
+        hi = glm::max(hi, q.position);
+    }
+    EXPECT_NEAR(lo.y, 10, 1e-3f);
+    EXPECT_NEAR(hi.y, 10, 1e-3f);
+    // Spread over the whole box: four by two either side of the emitter.
+    EXPECT_GE(lo.x, 1 - 4 - 1e-3f);
+    EXPECT_LE(hi.x, 1 + 4 + 1e-3f);
+    EXPECT_LT(lo.x, 1 - 3.5f);
+    EXPECT_GT(hi.x, 1 + 3.5f);
+    EXPECT_GE(lo.z, 3 - 2 - 1e-3f);
+    EXPECT_LE(hi.z, 3 + 2 + 1e-3f);
+    EXPECT_LT(lo.z, 3 - 1.5f);
+    EXPECT_GT(hi.z, 3 + 1.5f);
+}
+
 TEST_F(ParticleScene, LocalParticlesMoveWithTheEmitterWorldOnesStayBehind) {
     auto still = [](ParticleSystem& e) {
         e.rate = 0;
@@ -188,6 +222,35 @@ TEST_F(ParticleScene, TheRunSeedRepeatsTheParticles) {
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
+}
+
+// A particle at the eye would fill the view: it fades within a few sizes and vanishes within one.
+TEST_F(ParticleScene, ParticlesAtTheEyeFadeOut) {
+    struct Case {
+        float distance; // from the eye, in particle sizes
+        int alpha;      // of 255
+    };
+    const Case cases[] = {{0.5f, -1}, {1.0f, -1}, {3.0f, 128}, {5.0f, 255}, {40.0f, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        ParticleSystem* p = emitter([](ParticleSystem& e) {
+            e.rate = 0;
+            e.speed = 0;
+            e.lifetime = 10;
+            e.startSize = e.endSize = 0.2f;
+            e.startColor = e.endColor = Color{1, 1, 1, 1};
+        });
+        p->Emit(1);
+        std::vector<SpriteVertex> v;
+        buildParticleQuads(*p, Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, -0.2f * c.distance), true,
+                           Vec4(0, 0, 1, 1), v);
+        if (c.alpha < 0) {
+            EXPECT_TRUE(v.empty());
+        } else {
+            ASSERT_EQ(v.size(), 6u);
+            EXPECT_NEAR(v[0].color[3], c.alpha, 1);
+        }
+    }
 }
 
 TEST_F(ParticleScene, QuadsFaceTheCameraAndSortFromTheBack) {

@@ -52,6 +52,27 @@ TEST_F(BindingScene, PushButtonAndOpenedRunTheirListsInOrder) {
     EXPECT_TRUE(receiver->calls.empty());
 }
 
+TEST_F(BindingScene, TakenRunsItsListEvenOnTheHiddenItem) {
+    GameObject* o = w.runtime.createDetached("Teddy");
+    auto* b = o->addComponent<EventBinding>();
+    b->onTaken = {call("Press"), call("Prss")};
+    LogRecorder log;
+    w.runtime.bringToLife(o);
+    EXPECT_TRUE(log.contains("/Teddy: EventBinding.onTaken[1] does nothing"));
+    // Taken into the inventory, the item is hidden before it is told.
+    o->setActive(false);
+    EXPECT_EQ(o->sendMessage("Taken"), 1);
+    EXPECT_EQ(receiver->calls, std::vector<std::string>{"Press"});
+    // The other events do nothing on a hidden object, and a disabled binding hears nothing.
+    receiver->calls.clear();
+    b->onPushButton = {call("Press")};
+    o->sendMessage("PushButton");
+    EXPECT_TRUE(receiver->calls.empty());
+    b->setEnabled(false);
+    o->sendMessage("Taken");
+    EXPECT_TRUE(receiver->calls.empty());
+}
+
 TEST_F(BindingScene, ACallThatCannotWorkIsAWarningAtWakeAndIsSkipped) {
     struct Case {
         UiCall call;

@@ -1,10 +1,13 @@
 // The devices in the game scene: each on its spot, wired to its parts, and the four objectives
 // they stand for met through them as the player's presses reach them.
+#include "engine/ui/fixed_joystick.h"
 #include "game/devices/elevator.h"
 #include "game/devices/medicine.h"
 #include "game/devices/power.h"
 #include "game/devices/signals.h"
+#include "game/devices/toilet.h"
 #include "game/devices/water.h"
+#include "game/flow/toilet_counter.h"
 #include "game/props/house_fixture.h"
 
 namespace nh::test {
@@ -153,6 +156,104 @@ TEST_F(DevicesInTheHouse, TheElevatorOpensAtTheGroundFloorAndGoesUp) {
     auto* upper = at("/House/Elevator/Floors/2/Doors")->getComponent<ElevatorDoors>();
     EXPECT_TRUE(upper->isOpen);
     EXPECT_NEAR(lift->model->position().y, lift->floor[2]->position().y, 1e-3f);
+}
+
+TEST_F(DevicesInTheHouse, TheToiletFlushesRefillsAndGivesTheUrgeItsTimeBack) {
+    GameObject* lever = at("/Devices/Bathroom/Toilet/Handle/Lever");
+    auto* counter = at("/Canvas/ToiletCounter")->getComponent<ToiletCounter>();
+    ASSERT_TRUE(lever && counter && lever->getComponent<Toilet>());
+    Transform* cistern = &at("/Devices/Bathroom/Toilet/WaterCistern")->transform();
+    Transform* bowl = &at("/Devices/Bathroom/Toilet/WaterBowl")->transform();
+    Transform* arm = &at("/Devices/Bathroom/Toilet/Handle/Lever/Arm")->transform();
+    const float full = cistern->position().y, bowlFull = bowl->position().y, armRest = arm->position().y;
+    ASSERT_TRUE(counter->IsCounting());
+    world.run(10);
+    EXPECT_LT(counter->timeLeft(), 51);
+
+    press(lever);
+    EXPECT_GT(counter->timeLeft(), 59.9f) << "going to the toilet gives the full time back";
+    float cisternLow = full, bowlLow = bowlFull, armLow = armRest;
+    for (int frame = 0; frame < 60 * 2; ++frame) {
+        world.step();
+        cisternLow = std::min(cisternLow, cistern->position().y);
+        bowlLow = std::min(bowlLow, bowl->position().y);
+        armLow = std::min(armLow, arm->position().y);
+    }
+    EXPECT_LT(armLow, armRest - 0.03f) << "the lever goes down";
+    EXPECT_LT(cisternLow, full - 0.25f) << "the cistern empties";
+    EXPECT_LT(bowlLow, bowlFull - 0.1f);
+    world.run(1);
+    EXPECT_NEAR(arm->position().y, armRest, 0.01f) << "and the lever is back up";
+    // Within five seconds of the flush a press only clicks: the water does not go down again.
+    const float refilling = cistern->position().y;
+    press(lever);
+    world.run(1);
+    EXPECT_GT(cistern->position().y, refilling);
+    world.run(20);
+    EXPECT_GT(cistern->position().y, full - 0.02f) << "refilled, slowly";
+    EXPECT_GT(bowl->position().y, bowlFull - 0.01f);
+}
+
+// The player's own controls, in front of the basement's landing doors facing the shaft.
+class RidingTheElevator : public DevicesInTheHouse {
+protected:
+    void SetUp() override {
+        playerControl = true;
+        const Vec3 landing(-2.3f, -3 + 0.08f, 4.6f);
+        load(&landing, 180);
+        world.run(0.6); // the opening fade hands the controls back
+        stick = named("/Canvas/MainControls/Joystick")->getComponent<FixedJoystick>();
+        lift = named("/House/Elevator")->getComponent<Elevator>();
+        ASSERT_TRUE(stick && lift && lift->model);
+        carFloor = named("/House/Elevator/Model/CarFloor");
+        ASSERT_TRUE(carFloor);
+    }
+    void walk(float forward, double seconds) {
+        stick->setAxes(0, forward);
+        world.run(seconds);
+        stick->setAxes(0, 0);
+        world.run(0.3);
+    }
+    Vec3 feet() const { return player->transform().position(); }
+    float carTop() const { return lift->model->position().y; }
+    bool riding() const { return player->transform().parent() == &carFloor->transform(); }
+
+    FixedJoystick* stick = nullptr;
+    Elevator* lift = nullptr;
+    GameObject* carFloor = nullptr;
+};
+
+TEST_F(RidingTheElevator, ThePlayerRidesFromTheBasementToTheUpperFloorAndWalksOut) {
+    press(at("/House/Elevator/Floors/0/CallPanel/Call"));
+    world.run(2 + 5 + 1 + 1.5); // closing, one floor down, opening
+    ASSERT_TRUE(at("/House/Elevator/Floors/0/Doors")->getComponent<ElevatorDoors>()->isOpen);
+    ASSERT_NEAR(carTop(), -3, 1e-3f);
+
+    walk(1, 1.2);
+    EXPECT_LT(feet().z, 3.3f) << "inside the car";
+    EXPECT_TRUE(riding()) << "standing on the car's floor, not on a slab level with it";
+
+    press(at("/House/Elevator/Model/Panel/2"));
+    // Closing, then two floors at five seconds each: the feet stay on the car's floor all the way,
+    // neither sinking through it nor left below.
+    float lowest = 1e9f, highest = -1e9f;
+    for (int frame = 0; frame < 60 * 13; ++frame) {
+        world.step();
+        lowest = std::min(lowest, feet().y - carTop());
+        highest = std::max(highest, feet().y - carTop());
+    }
+    EXPECT_NEAR(carTop(), 3.2f, 1e-3f);
+    EXPECT_GT(lowest, 0.0f);
+    EXPECT_LT(highest, 0.15f);
+    EXPECT_TRUE(riding());
+    EXPECT_NEAR(feet().y, 3.2f + 0.08f, 0.05f);
+
+    world.run(1.5);
+    ASSERT_TRUE(at("/House/Elevator/Floors/2/Doors")->getComponent<ElevatorDoors>()->isOpen);
+    walk(-1, 1.5); // backwards, out into the upper corridor
+    EXPECT_GT(feet().z, 4.2f);
+    EXPECT_FALSE(riding());
+    EXPECT_NEAR(feet().y, 3.2f + 0.08f, 0.05f) << "on the upper floor";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // clown with its six clips and footsteps, the doors and window as openables set by hand.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/random.h"
 #include "engine/anim/animation.h"
 #include "engine/anim/animation_service.h"
@@ -9,6 +11,7 @@
 #include "game/enemies/enemies_components.h"
 #include "game/player/player_fixture.h"
 #include "game/props/household.h"
+#include "support/log_recorder.h"
 
 namespace nh::test {
 namespace {
@@ -213,6 +216,61 @@ TEST(ClownCues, TheChaseEndsInOneAttackAndTheClownFreezes) {
     cw.pw->run(10);
     EXPECT_EQ(cw.clownAt(), there);
     EXPECT_EQ(cw.pw->pc->lives(), 2);
+}
+
+TEST(ClownCues, ItsStepsSoundOnlyWhileItChases) {
+    // With its footsteps and without: a clown set up with no steps plays the same cues quietly.
+    for (bool withSteps : {true, false}) {
+        SCOPED_TRACE(withSteps);
+        Random::seed(2);
+        ClownWorld cw;
+        auto* feet = cw.clownObj->getComponent<AudioSource>();
+        if (!withSteps) {
+            Destroy(cw.steps);
+            cw.pw->frame();
+        }
+        LogRecorder log;
+        auto sounding = [&] { return feet->isPlaying() && feet->clip && feet->clip->name == "step"; };
+        struct Phase {
+            const char* what;
+            std::function<void()> cue;
+            double seconds;
+            const char* clip;
+        };
+        const Phase phases[] = {
+            {"idle", [] {}, 1, "Idle"},
+            {"climbing", [&] { cw.clown->climb = true; }, 0.5, "Climb"},
+            {"waiting to slide",
+             [&] {
+                 cw.clown->climb = false;
+                 cw.clown->SlideDown();
+             },
+             1, "IdleLadder"},
+            {"sliding", [&] { cw.clown->slideDelay = 0; }, 1, "IdleLadder"},
+            {"idle again", [&] { cw.clown->slideDelay = -2.5f; }, 0.5, "Idle"},
+            {"chasing",
+             [&] {
+                 cw.clownObj->transform().setPosition(cw.pw->position() + Vec3(0, 0, 30));
+                 cw.clown->Chase();
+             },
+             1, "Chase"},
+            {"struck", [&] { cw.clownObj->transform().setPosition(cw.pw->position() + Vec3(0, 0, 1)); }, 1,
+             "Hit"},
+        };
+        for (const Phase& p : phases) {
+            SCOPED_TRACE(p.what);
+            p.cue();
+            cw.pw->run(p.seconds);
+            EXPECT_EQ(cw.clown->clipName(), p.clip);
+            const bool chasing = std::string(p.clip) == "Chase";
+            EXPECT_EQ(sounding(), withSteps && chasing);
+            if (withSteps) {
+                EXPECT_EQ(cw.steps->stepping(), chasing);
+                EXPECT_EQ(cw.steps->label(), "") << "no state machine: only its clips drive the steps";
+            }
+        }
+        EXPECT_EQ(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 0);
+    }
 }
 
 TEST(ClownCues, TheBathroomWindowKillsOnceWhereverTheClownIs) {

@@ -7,6 +7,8 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "engine/anim/animation_service.h"
+#include "engine/audio/audio_service.h"
+#include "game/enemies/character_footstep_audio.h"
 #include "game/enemies/enemies_components.h"
 #include "game/enemies/patrolling_enemy.h"
 #include "game/player/player_fixture.h"
@@ -20,6 +22,8 @@ struct Hunter {
     Enemy* enemy = nullptr;
     NavMeshAgent* agent = nullptr;
     Animator* anim = nullptr;
+    CharacterFootstepAudio* steps = nullptr;
+    AudioSource *feet = nullptr, *voice = nullptr;
     std::vector<GameObject*> points;
 
     explicit Hunter(Vec3 at = {0, 0, 10}, int pointCount = 6) {
@@ -38,11 +42,34 @@ struct Hunter {
         anim = model->addComponent<Animator>();
         for (const char* s : {"walk", "run", "scream", "attack"})
             anim->states.push_back(AnimatorState{s, nullptr, 1, true});
+        voice = obj->addComponent<AudioSource>();
+        voice->playOnAwake = false;
         enemy = obj->addComponent<Enemy>();
         enemy->playerT = Ref<Transform>(&pw->player->transform());
+        enemy->screamSound = AudioClip::tone("howl", 300, 2.3, 0.5f, 1000);
         for (GameObject* p : points) enemy->points.push_back(Ref<Transform>(&p->transform()));
+        // His boots on a source of their own, watching his lowercase states.
+        feet = pw->w.object("Feet", obj)->addComponent<AudioSource>();
+        feet->playOnAwake = false;
+        steps = obj->addComponent<CharacterFootstepAudio>();
+        steps->audioSource = Ref<AudioSource>(feet);
+        steps->animator = Ref<Animator>(anim);
+        steps->walkClips = {AudioClip::tone("walk1", 80, 0.65, 0.5f, 1000),
+                            AudioClip::tone("walk2", 80, 0.65, 0.5f, 1000)};
+        steps->runClips = {AudioClip::tone("run1", 90, 0.275, 0.5f, 1000),
+                           AudioClip::tone("run2", 90, 0.275, 0.5f, 1000)};
+        steps->idleStates = {"scream", "attack"};
+        steps->walkState = "walk";
+        steps->runState = "run";
         pw->frame();
     }
+    bool howling() const {
+        for (const VoiceInfo& v : AudioService::current()->voices())
+            if (v.clipName == "howl" && !v.paused) return true;
+        return false;
+    }
+    // The step clip sounding now, or "".
+    std::string step() const { return feet->isPlaying() && feet->clip ? feet->clip->name : ""; }
     Vec3 at() const { return obj->transform().position(); }
     std::string state() const { return anim->currentStateName(); }
     // The player straight ahead of the enemy at `d` units, on the floor.
@@ -150,6 +177,51 @@ TEST(PatrollingEnemy, KillTimelineThroughTheDeathOperations) {
     EXPECT_FLOAT_EQ(h.agent->speed, 1);
     EXPECT_NE(h.order(), order) << "seed 3 reshuffles the points after the kill";
     EXPECT_EQ(h.pw->pc->lives(), 2);
+}
+
+TEST(PatrollingEnemy, HisStepsKeepToHisGaitAndFallSilentForTheKill) {
+    Random::seed(3);
+    Hunter h;
+    h.pw->frame();
+    struct Step {
+        double after; // seconds since the kill began (negative: before it)
+        const char* state;
+        const char* step;
+    };
+    EXPECT_EQ(h.state(), "walk");
+    EXPECT_EQ(h.steps->label(), "Walk");
+    EXPECT_EQ(h.step(), "walk1");
+    h.pw->run(0.7);
+    EXPECT_EQ(h.step(), "walk2") << "a walking step lasts its clip";
+
+    h.enemy->SetChasePlayer(true);
+    h.playerAt(3);
+    h.pw->frames(2);
+    EXPECT_EQ(h.state(), "run");
+    EXPECT_EQ(h.step(), "run1") << "the run restarts the loop at its first clip";
+    h.pw->run(0.3);
+    EXPECT_EQ(h.step(), "run2") << "running steps come faster";
+
+    h.playerAt(1.2f);
+    h.pw->frame();
+    ASSERT_TRUE(h.enemy->isStopped());
+    const double t0 = h.pw->w.runtime.time();
+    const Step timeline[] = {
+        {0.1, "run", "run"}, {0.3, "scream", ""}, {2.6, "scream", ""},
+        {2.8, "attack", ""}, {8.5, "attack", ""}, {8.8, "walk", "walk1"},
+    };
+    for (const Step& s : timeline) {
+        SCOPED_TRACE(s.after);
+        h.pw->run(t0 + s.after - h.pw->w.runtime.time());
+        EXPECT_EQ(h.state(), s.state);
+        // "run" stands for either running step: the loop goes on until the scream.
+        const std::string step = h.step();
+        EXPECT_EQ(step.substr(0, std::string(s.step).size()), s.step);
+        EXPECT_EQ(step.empty(), !*s.step);
+        if (s.after > 0.2 && s.after < 2.3) {
+            EXPECT_TRUE(h.howling()) << "silencing the boots keeps the howl";
+        }
+    }
 }
 
 TEST(PatrollingEnemy, ZoneChangesDuringTheKillEndWithHuntingOff) {

@@ -80,6 +80,7 @@ TEST_F(MenuSettingsTest, WithNothingStoredEverythingIsOnAtSixtyFrames) {
     EXPECT_TRUE(toggle("SoundToggle")->isOn());
     EXPECT_TRUE(toggle("CaptionsToggle")->isOn());
     EXPECT_FALSE(toggle("FrameCapToggle")->isOn());
+    EXPECT_TRUE(toggle("GrainToggle")->isOn());
     EXPECT_FLOAT_EQ(world->runtime.findByPath(kBox + "SensitivitySlider")->getComponent<Slider>()->value(),
                     0.5f);
 }
@@ -93,10 +94,9 @@ TEST_F(MenuSettingsTest, EachChangeIsStoredAndSaved) {
         int value;
     };
     const std::vector<Case> cases = {
-        {"MusicToggle", "MusicPreference", 0},
-        {"SoundToggle", "MutePreference", 1},
-        {"CaptionsToggle", "Captions", 0},
-        {"FrameCapToggle", "FrameCap", 30},
+        {"MusicToggle", "MusicPreference", 0}, {"SoundToggle", "MutePreference", 1},
+        {"CaptionsToggle", "Captions", 0},     {"FrameCapToggle", "FrameCap", 30},
+        {"GrainToggle", "GrainOn", 0},
     };
     for (const auto& c : cases) {
         flip(c.control);
@@ -116,15 +116,71 @@ TEST_F(MenuSettingsTest, EachChangeIsStoredAndSaved) {
     EXPECT_FALSE(toggle("SoundToggle")->isOn());
     EXPECT_FALSE(toggle("CaptionsToggle")->isOn());
     EXPECT_TRUE(toggle("FrameCapToggle")->isOn());
+    EXPECT_FALSE(toggle("GrainToggle")->isOn());
     EXPECT_FLOAT_EQ(world->runtime.findByPath(kBox + "SensitivitySlider")->getComponent<Slider>()->value(),
                     0.8f);
     music = world->runtime.findByPath("/MenuManager")->getComponent<AudioSource>();
     EXPECT_TRUE(music->mute);
     flip("MusicToggle");
     flip("FrameCapToggle");
+    flip("GrainToggle");
     EXPECT_FALSE(music->mute);
     EXPECT_EQ(stored().getInt("MusicPreference", -1), 1);
     EXPECT_EQ(stored().getInt("FrameCap", -1), 60);
+    EXPECT_EQ(stored().getInt("GrainOn", -1), 1);
+}
+
+// The music box's pair of toggles: radio buttons over their own stored "MusicOn", apart from the
+// menu's music.
+TEST_F(MenuSettingsTest, TheMusicBoxPairActsAsRadioButtonsAndRemembers) {
+    openMenu();
+    const std::string row = "LullabyToggles/";
+    AudioSource* box = world->runtime.findByPath("/Corner/DollMusicBox")->getComponent<AudioSource>();
+    ASSERT_TRUE(box);
+    auto shown = [&](const char* label) {
+        return world->runtime.findByPath(kBox + row + label)->activeSelf();
+    };
+    // Nothing stored: it plays.
+    EXPECT_TRUE(toggle(row + "On")->isOn());
+    EXPECT_FALSE(toggle(row + "Off")->isOn());
+    EXPECT_FALSE(box->mute);
+    EXPECT_TRUE(shown("Playing"));
+    EXPECT_FALSE(shown("Silent"));
+
+    // Each step: the toggle clicked, then what the pair, the source, the labels and the store show.
+    struct Step {
+        const char* click;
+        bool on, off, muted;
+        int stored; // -1: nothing stored yet
+    };
+    const Step steps[] = {
+        {"On", false, false, false, -1}, // switching the lit one off by hand changes nothing else
+        {"Off", false, true, true, 0},   {"Off", false, false, true, 0},
+        {"On", true, false, false, 1},   {"Off", false, true, true, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.click);
+        flip(row + s.click);
+        EXPECT_EQ(toggle(row + "On")->isOn(), s.on);
+        EXPECT_EQ(toggle(row + "Off")->isOn(), s.off);
+        EXPECT_EQ(box->mute, s.muted);
+        if (s.stored >= 0) {
+            EXPECT_EQ(stored().getInt("MusicOn", -1), s.stored);
+            EXPECT_EQ(shown("Playing"), s.stored == 1);
+            EXPECT_EQ(shown("Silent"), s.stored == 0);
+        }
+    }
+    EXPECT_EQ(stored().getInt("MusicPreference", -1), -1) << "the menu's own music setting is untouched";
+    EXPECT_FALSE(world->runtime.findByPath("/MenuManager")->getComponent<AudioSource>()->mute);
+
+    // The next start reads it back.
+    openMenu();
+    box = world->runtime.findByPath("/Corner/DollMusicBox")->getComponent<AudioSource>();
+    EXPECT_TRUE(box->mute);
+    EXPECT_FALSE(toggle(row + "On")->isOn());
+    EXPECT_TRUE(toggle(row + "Off")->isOn());
+    EXPECT_TRUE(shown("Silent"));
+    EXPECT_FALSE(shown("Playing"));
 }
 
 } // namespace

@@ -74,6 +74,46 @@ TEST(PlayerItems, SecondJerrycanStaysWithAnErrorSound) {
     EXPECT_TRUE(w.inInventory(second->gameObject()));
 }
 
+TEST(PlayerItems, OnlyATakingTellsTheItemOnceItIsInTheInventory) {
+    struct Listener : Behaviour {
+        NH_COMPONENT(Listener);
+
+        PlayerControl* pc = nullptr;
+        int taken = 0;
+        bool heldWhenTold = false;
+        void Taken() {
+            ++taken;
+            heldWhenTold = pc->HasItem(gameObject());
+        }
+        static void Describe(ComponentInfo<Listener>& c) { c.NH_MESSAGE(Taken); }
+    };
+    registerComponent<Listener>("ItemTakenListener");
+    struct Case {
+        const char* name;
+        Type type;
+        bool secondJerrycan; // one is held already
+        int taken;
+    };
+    const Case cases[] = {
+        {"Teddy", Type::Take, false, 1},     {"Teddy", Type::Carry, false, 0},
+        {"Teddy", Type::Standard, false, 0}, {"Jerrycan2", Type::Take, true, 0},
+        {"Jerrycan2", Type::Take, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(int(c.type)));
+        OpenablesWorld w;
+        soundManager(w);
+        Item* item = w.item(c.name, c.type, {0, OpenablesWorld::eye, 1.5f});
+        auto* listener = item->gameObject()->addComponent<Listener>();
+        listener->pc = w.pc;
+        w.frames(2);
+        w.set<bool>("playerHasJerryCan", c.secondJerrycan);
+        w.press(item->gameObject());
+        EXPECT_EQ(listener->taken, c.taken);
+        EXPECT_EQ(listener->heldWhenTold, c.taken == 1);
+    }
+}
+
 TEST(PlayerItems, TakingTheSmartphoneSchedulesTheEndingOnceUnlessPractising) {
     for (int difficulty : {0, 2}) {
         SCOPED_TRACE(difficulty);

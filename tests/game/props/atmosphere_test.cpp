@@ -1,13 +1,20 @@
 // The night's effects: the storm's one flash per cycle on a seeded generator and the thunder
-// after it, the street lights' one-in-ten rule, the flicker's bounds and the grain's setting.
+// after it, the street lights' one-in-ten rule, the flicker's bounds and the grain's setting, and
+// the shower of drops that land.
 #include "game/props/atmosphere.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "content/scene_loader.h"
 #include "core/random.h"
 #include "core/settings.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/physics_service.h"
+#include "engine/physics/register_physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -211,6 +218,98 @@ TEST(Ripple, GrowsToItsSizeFadingAndIsGoneTheFrameAfter) {
     EXPECT_TRUE(ring);
     world.step();
     EXPECT_FALSE(ring);
+}
+
+} // namespace
+} // namespace nh::test
+
+namespace nh::test {
+namespace {
+
+// A shower over a floor: each drop lands and splashes; over a hole the drops that never land are
+// taken away after their lifetime, and no more than the cap ever fall at once.
+struct Shower : ::testing::Test {
+    World world;
+    std::string dir = ::testing::TempDir() + "rain_shower_templates";
+
+    void SetUp() override {
+        world.runtime.addService(std::make_unique<PhysicsService>());
+        registerPhysicsComponents();
+        registerPropsComponents();
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/Drop.json") << R"({"name": "Drop", "components": [
+            {"type": "SphereCollider", "fields": {"radius": 0.02}}, {"type": "Rigidbody", "fields": {"mass": 0.01}},
+            {"type": "Raindrop", "fields": {"splashPrefab": {"template": "Splash"}}}]})";
+        std::ofstream(dir + "/Splash.json") << R"({"name": "Splash"})";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    RainShower* load(bool floor, int maxDrops, float lifetime, float rate) {
+        content::SceneLoader loader(world.runtime, dir);
+        content::LoadErrors errors;
+        std::string text = R"({"objects": [{"name": "Shower", "position": [0, 5, 0], "components": [
+            {"type": "RainShower", "fields": {"drop": {"template": "Drop"}, "area": [4, 0, 4], "rate": )" +
+                           std::to_string(rate) + R"(, "maxDrops": )" + std::to_string(maxDrops) +
+                           R"(, "lifetime": )" + std::to_string(lifetime) + "}}]}";
+        if (floor)
+            text += R"(, {"name": "Floor", "position": [0, -0.1, 0],
+                "components": [{"type": "BoxCollider", "fields": {"size": [10, 0.2, 10]}}]})";
+        text += "]}";
+        EXPECT_TRUE(loader.loadText(text, "fixture.json", errors)) << errors.text();
+        for (auto* r : std::vector<GameObject*>(world.runtime.roots())) world.runtime.bringToLife(r);
+        return world.runtime.findByPath("/Shower")->getComponent<RainShower>();
+    }
+    int roots(const std::string& prefix) {
+        int n = 0;
+        for (GameObject* r : world.runtime.roots()) n += !r->destroyed() && r->name.rfind(prefix, 0) == 0;
+        return n;
+    }
+};
+
+TEST_F(Shower, EveryDropOverTheFloorSplashes) {
+    Random::seed(11);
+    RainShower* shower = load(true, 16, 3, 10);
+    int most = 0;
+    for (int i = 0; i < 180; ++i) { // three seconds
+        world.step();
+        most = std::max(most, shower->falling());
+    }
+    // Ten a second for three seconds; the last may still be on its way down.
+    EXPECT_GE(roots("Splash"), 28);
+    EXPECT_LE(roots("Splash") + shower->falling(), 30);
+    EXPECT_LE(most, 16);
+    for (GameObject* r : world.runtime.roots())
+        if (r->name.rfind("Drop", 0) == 0 && !r->destroyed()) {
+            EXPECT_GT(r->transform().position().y, -0.1f);
+        }
+}
+
+TEST_F(Shower, DropsThatFindNothingAreTakenAwayAndCapped) {
+    Random::seed(12);
+    RainShower* shower = load(false, 5, 1, 20);
+    int most = 0;
+    for (int i = 0; i < 240; ++i) { // four seconds
+        world.step();
+        most = std::max(most, shower->falling());
+        ASSERT_EQ(roots("Drop"), shower->falling()) << "every drop let fall is watched";
+    }
+    EXPECT_EQ(most, 5);
+    EXPECT_EQ(roots("Splash"), 0);
+    // A drop left to fall for two seconds would be far below this.
+    for (GameObject* r : world.runtime.roots())
+        if (r->name.rfind("Drop", 0) == 0 && !r->destroyed()) {
+            EXPECT_GT(r->transform().position().y, -100);
+        }
+}
+
+TEST_F(Shower, WithoutARateNothingFalls) {
+    for (float rate : {0.0f, -3.0f}) {
+        RainShower* shower = load(true, 16, 3, rate);
+        world.step(60);
+        EXPECT_EQ(shower->falling(), 0);
+        world.runtime.destroy(world.runtime.findByPath("/Shower"));
+        world.step();
+    }
 }
 
 } // namespace

@@ -101,6 +101,21 @@ TEST_F(HouseScene, LaddersAreThinNumberedBoxesOnTheLadderLayer) {
     EXPECT_GE(ladders, 1);
 }
 
+TEST_F(HouseScene, EverythingThePlayerPressesCanBeAimedAt) {
+    // The aim reads the tag of the object whose collider it hits: a pressable thing whose
+    // collider sits on another object (a parent, a child) can never be pressed.
+    int pressable = 0;
+    for (GameObject* o : world.runtime.allObjects()) {
+        if (!o->compareTag("Interact") && !o->compareTag("Item") && !o->compareTag("Hint")) continue;
+        SCOPED_TRACE(o->path());
+        ++pressable;
+        const Collider* c = o->getComponent<Collider>();
+        ASSERT_TRUE(c) << "nothing for the crosshair to hit";
+        EXPECT_FALSE(c->isTrigger);
+    }
+    EXPECT_GT(pressable, 50);
+}
+
 TEST_F(HouseScene, MovingPlatformsCarryRidersWithoutScalingThem) {
     int platforms = 0;
     for (GameObject* o : world.runtime.findAllWithTag("Moving")) {

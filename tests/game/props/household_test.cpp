@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "content/scene_loader.h"
+#include "core/random.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_service.h"
 #include "engine/physics/register_physics.h"
@@ -160,43 +161,44 @@ namespace nh::test {
 namespace {
 
 // A drop on the ground leaves a splash only; one on the water a splash and a ring. The drop is
-// pushed down hard enough to cross the surface within one step. Disabled: with some seeds the drop
-// still passes through the surface despite the bodies' swept-sphere motion (it ends near y = -106),
-// so fast small bodies can tunnel; to be fixed in the physics service.
-TEST_F(PropScene, DISABLED_ADropSplashesAndRingsOnlyTheWater) {
-    for (const char* tag : {"Untagged", "Water"}) {
-        SCOPED_TRACE(tag);
-        World w;
-        w.runtime.addService(std::make_unique<PhysicsService>());
-        registerPhysicsComponents();
-        registerPropsComponents();
-        content::SceneLoader loader(w.runtime, ::testing::TempDir());
-        content::LoadErrors errors;
-        const std::string text = std::string(R"({"objects": [
+// pushed down hard enough to cross the whole surface within one step, at whatever force the seed
+// draws.
+TEST_F(PropScene, ADropSplashesAndRingsOnlyTheWater) {
+    for (uint64_t seed : {1u, 2u, 7u, 42u, 1234u})
+        for (const char* tag : {"Untagged", "Water"}) {
+            SCOPED_TRACE(::testing::Message() << tag << " seed " << seed);
+            Random::seed(seed);
+            World w;
+            w.runtime.addService(std::make_unique<PhysicsService>());
+            registerPhysicsComponents();
+            registerPropsComponents();
+            content::SceneLoader loader(w.runtime, ::testing::TempDir());
+            content::LoadErrors errors;
+            const std::string text = std::string(R"({"objects": [
             {"name": "Ring", "active": false}, {"name": "Splash", "active": false},
             {"name": "Surface", "tag": ")") +
-                                 tag + R"(", "position": [0, -0.5, 0],
+                                     tag + R"(", "position": [0, -0.5, 0],
              "components": [{"type": "BoxCollider", "fields": {"size": [10, 1, 10]}}]},
             {"name": "Drop", "position": [0, 2, 0], "components": [
                 {"type": "SphereCollider", "fields": {"radius": 0.02}}, {"type": "Rigidbody", "fields": {"mass": 0.01}},
                 {"type": "Raindrop", "fields": {"ripplePrefab": "/Ring", "splashPrefab": "/Splash"}}]}]})";
-        ASSERT_TRUE(loader.loadText(text, "fixture.json", errors)) << errors.text();
-        for (auto* r : std::vector<GameObject*>(w.runtime.roots())) w.runtime.bringToLife(r);
-        w.run(2);
-        // The templates stay; their copies are the other roots of their name.
-        int rings = -1, splashes = -1;
-        std::string names;
-        for (GameObject* r : w.runtime.roots()) {
-            if (r->destroyed()) continue;
-            names += r->name + " ";
-            rings += r->name.rfind("Ring", 0) == 0;
-            splashes += r->name.rfind("Splash", 0) == 0;
+            ASSERT_TRUE(loader.loadText(text, "fixture.json", errors)) << errors.text();
+            for (auto* r : std::vector<GameObject*>(w.runtime.roots())) w.runtime.bringToLife(r);
+            w.run(2);
+            // The templates stay; their copies are the other roots of their name.
+            int rings = -1, splashes = -1;
+            std::string names;
+            for (GameObject* r : w.runtime.roots()) {
+                if (r->destroyed()) continue;
+                names += r->name + " ";
+                rings += r->name.rfind("Ring", 0) == 0;
+                splashes += r->name.rfind("Splash", 0) == 0;
+            }
+            SCOPED_TRACE(names);
+            EXPECT_EQ(w.runtime.findByPath("/Drop"), nullptr) << "the drop ends at its first hit";
+            EXPECT_EQ(splashes, 1);
+            EXPECT_EQ(rings, std::string(tag) == "Water" ? 1 : 0);
         }
-        SCOPED_TRACE(names);
-        EXPECT_EQ(w.runtime.findByPath("/Drop"), nullptr) << "the drop ends at its first hit";
-        EXPECT_EQ(splashes, 1);
-        EXPECT_EQ(rings, std::string(tag) == "Water" ? 1 : 0);
-    }
 }
 
 } // namespace
