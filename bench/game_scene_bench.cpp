@@ -1,7 +1,8 @@
 // One simulated frame of the real game scene, headless, at difficulty 4 (every girl awake), with
 // the player walking a scripted loop on the joystick: the figure the rest of the game is held
-// to. The benchmark's own time is the mean; the counters give the median and the 90th
-// percentile of the frames, which a stray slow frame (a scene reload after a death) cannot move.
+// to. The benchmark's own time is the mean; the counters give the median and the 90th and 99th
+// percentiles of the frames, which a stray slow frame (a scene reload after a death) cannot move,
+// and the slowest frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -70,6 +71,8 @@ void BM_GameSceneFrame(benchmark::State& state) {
     if (!frames.empty()) {
         state.counters["median_ms"] = frames[frames.size() / 2];
         state.counters["p90_ms"] = frames[frames.size() * 9 / 10];
+        state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
+        state.counters["max_ms"] = frames.back();
         state.counters["walked_m"] = walked; // the path was walked, not stood at
     }
     std::filesystem::remove(settings);

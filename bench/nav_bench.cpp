@@ -51,13 +51,8 @@ private:
     uint64_t state_;
 };
 
-// Each iteration is one query, going round 1,000 pairs of open-floor points.
-void BM_PathQuery(benchmark::State& state) {
-    auto mesh = nh::NavMesh::build(ObstacleFloor::geometry(), ObstacleFloor::settings());
-    if (!mesh) {
-        state.SkipWithError("bake failed");
-        return;
-    }
+// 2,000 open-floor points of the obstacle floor, on its mesh; empty if one is off it.
+std::vector<nh::Vec3> openFloorPoints(const nh::NavMesh& mesh) {
     Lcg random(4242);
     std::vector<nh::Vec3> points;
     while (points.size() < 2000) {
@@ -66,12 +61,24 @@ void BM_PathQuery(benchmark::State& state) {
             x = -19 + 38 * random.next();
             z = -19 + 38 * random.next();
         } while (ObstacleFloor::blocked(x, z, 1));
-        auto p = mesh->nearestPoint({x, 0, z});
-        if (!p) {
-            state.SkipWithError("a point is off the mesh");
-            return;
-        }
+        auto p = mesh.nearestPoint({x, 0, z});
+        if (!p) return {};
         points.push_back(*p);
+    }
+    return points;
+}
+
+// Each iteration is one query, going round 1,000 pairs of open-floor points.
+void BM_PathQuery(benchmark::State& state) {
+    auto mesh = nh::NavMesh::build(ObstacleFloor::geometry(), ObstacleFloor::settings());
+    if (!mesh) {
+        state.SkipWithError("bake failed");
+        return;
+    }
+    const std::vector<nh::Vec3> points = openFloorPoints(*mesh);
+    if (points.empty()) {
+        state.SkipWithError("a point is off the mesh");
+        return;
     }
     size_t pair = 0;
     double corners = 0, failed = 0;
@@ -86,6 +93,27 @@ void BM_PathQuery(benchmark::State& state) {
     state.counters["failed"] = failed;
 }
 BENCHMARK(BM_PathQuery);
+
+// The nearest-point look-up a path query makes at each end, alone: each iteration is one point
+// held half a metre above the floor, going round the same 2,000 points.
+void BM_NearestPoint(benchmark::State& state) {
+    auto mesh = nh::NavMesh::build(ObstacleFloor::geometry(), ObstacleFloor::settings());
+    const std::vector<nh::Vec3> points = mesh ? openFloorPoints(*mesh) : std::vector<nh::Vec3>{};
+    if (points.empty()) {
+        state.SkipWithError("bake failed or a point is off the mesh");
+        return;
+    }
+    size_t i = 0;
+    double missed = 0;
+    for (auto _ : state) {
+        auto p = mesh->nearestPoint(points[i] + nh::Vec3(0, 0.5f, 0));
+        missed += p ? 0 : 1;
+        benchmark::DoNotOptimize(p);
+        i = (i + 1) % points.size();
+    }
+    state.counters["missed"] = missed;
+}
+BENCHMARK(BM_NearestPoint);
 
 // The game scene's house as the game bakes it: its static colliders and its own settings.
 struct GameHouse {

@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -41,7 +42,47 @@ dtPolyRef NavMesh::Impl::nearestPoly(const Vec3& p, const Vec3& extents, Vec3* o
     if (!math::finite(p) || !math::finite(extents)) return 0;
     dtPolyRef ref = 0;
     Vec3 nearest = p;
-    if (dtStatusFailed(query->findNearestPoly(ptr(p), ptr(extents), &filter, &ref, ptr(nearest)))) return 0;
+    // Nearly every query point stands on the mesh. A polygon the point is over, within a climb of
+    // it, is at distance nil and so the box search's answer. With the box at least a climb high,
+    // every such polygon is among those whose ground plan holds the point: when exactly one of
+    // them is, it is the answer.
+    const float climb = settings.agentMaxClimb;
+    bool found = false;
+    if (search.usable() && extents.y >= climb) {
+        int over = 0;
+        search.forPolysAt(p.x, p.z, filter, [&](dtPolyRef candidate) {
+            float h = 0;
+            if (over > 1 || dtStatusFailed(query->getPolyHeight(candidate, ptr(p), &h)) ||
+                std::abs(p.y - h) > climb)
+                return;
+            if (++over == 1) {
+                ref = candidate;
+                nearest = Vec3(p.x, h, p.z);
+            }
+        });
+        found = over == 1;
+        if (!found) {
+            ref = 0;
+            nearest = p;
+        }
+    }
+    // Where floors lie within a climb of each other Detour keeps the first of equals, in an order
+    // of its own; every polygon at distance nil touches a thin column through the point, so the
+    // column finds the same one among far fewer.
+    constexpr float kColumn = 0.01f;
+    if (!found && extents.x > kColumn && extents.z > kColumn) {
+        const Vec3 column(kColumn, extents.y, kColumn);
+        bool over = false;
+        found = dtStatusSucceed(
+                    query->findNearestPoly(ptr(p), ptr(column), &filter, &ref, ptr(nearest), &over)) &&
+                ref && over && std::abs(nearest.y - p.y) <= climb;
+        if (!found) {
+            ref = 0;
+            nearest = p;
+        }
+    }
+    if (!found && dtStatusFailed(query->findNearestPoly(ptr(p), ptr(extents), &filter, &ref, ptr(nearest))))
+        return 0;
     // Detour picks polygons whose bounds touch the box; the point on one may lie well outside it.
     Vec3 off = glm::abs(nearest - p);
     if (off.x > extents.x + 1e-3f || off.y > extents.y + 1e-3f || off.z > extents.z + 1e-3f) return 0;
@@ -167,6 +208,7 @@ std::unique_ptr<NavMesh> NavMesh::fromTiles(const NavMeshLayout& layout, std::ve
         fail(error, "the path search could not start");
         return nullptr;
     }
+    impl->search.build(*impl->mesh);
     impl->tiles = std::move(tiles);
     return std::unique_ptr<NavMesh>(new NavMesh(std::move(impl)));
 }
@@ -209,18 +251,29 @@ NavPath NavMesh::findPath(const Vec3& from, const Vec3& to, const Vec3& extents)
 
     dtPolyRef polys[kMaxPathPolys];
     int polyCount = 0;
-    dtStatus st = m.query->findPath(startRef, goalRef, ptr(start), ptr(goal), &m.filter, polys, &polyCount,
-                                    kMaxPathPolys);
-    if (dtStatusFailed(st) || polyCount == 0) return out;
+    if (m.search.usable()) {
+        NavSearch::Result found =
+            m.search.findPath(startRef, goalRef, ptr(start), ptr(goal), m.filter, polys, kMaxPathPolys);
+        if (!found.ok) return out;
+        polyCount = found.count;
+    } else if (dtStatusFailed(m.query->findPath(startRef, goalRef, ptr(start), ptr(goal), &m.filter, polys,
+                                                &polyCount, kMaxPathPolys))) {
+        return out;
+    }
+    if (polyCount == 0) return out;
     bool partial = polys[polyCount - 1] != goalRef;
     Vec3 end = goal;
     if (partial) m.query->closestPointOnPoly(polys[polyCount - 1], ptr(goal), ptr(end), nullptr);
 
     float corners[kMaxCorners * 3];
     int cornerCount = 0;
-    if (dtStatusFailed(m.query->findStraightPath(ptr(start), ptr(end), polys, polyCount, corners, nullptr,
-                                                 nullptr, &cornerCount, kMaxCorners)))
+    if (m.search.usable()) {
+        cornerCount = m.search.straightPath(ptr(start), ptr(end), polys, polyCount, corners, kMaxCorners);
+        if (cornerCount == 0) return out;
+    } else if (dtStatusFailed(m.query->findStraightPath(ptr(start), ptr(end), polys, polyCount, corners,
+                                                        nullptr, nullptr, &cornerCount, kMaxCorners))) {
         return out;
+    }
     out.corners.reserve(size_t(cornerCount));
     for (int i = 0; i < cornerCount; ++i)
         out.corners.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);

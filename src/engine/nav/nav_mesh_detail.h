@@ -4,6 +4,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_search.h"
 
 namespace nh {
 
@@ -14,6 +15,7 @@ struct NavMesh::Impl {
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
+    NavSearch search; // path corridors; Detour's own search where it cannot walk the mesh
 
     Impl() = default;
     Impl(const Impl&) = delete;
