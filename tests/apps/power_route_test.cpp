@@ -33,7 +33,7 @@ struct PowerRoute : nh::test::RunFolderTest {
                                          "--settings",
                                          path("settings.txt"),
                                          "--script",
-                                         NH_SOURCE_DIR "/tests/apps/routes/power_and_water.script",
+                                         NH_SOURCE_DIR "/scenes/scripts/power_and_water.script",
                                          "--log",
                                          path("log.txt"),
                                          "--dump",
@@ -72,10 +72,11 @@ struct PowerRoute : nh::test::RunFolderTest {
 
 // The whole route, some seven minutes of play: the four fuses found round the house and put in
 // the box, five jerrycans from the garage, the upper corridor, the basement's storage (past the
-// hunter) and the garden poured into the generator, and the pump's valve turned. The urge to go
-// is met four times and wins twice: each costs a life, and the route goes on from the front yard.
+// hunter) and the garden poured into the generator, the pump's valve turned, and the old jar
+// thrown away on the way. The urge to go is met five times and wins twice: each costs a life,
+// and the route goes on from the front yard.
 TEST_F(PowerRoute, ThePowerAndTheWaterComeBackAsAPlayerBringsThem) {
-    const json end = play(416);
+    const json end = play(421);
     const json player = fields(end, "/Player", "PlayerControl");
     ASSERT_FALSE(player.is_null());
     const std::string lines = log();
@@ -128,12 +129,16 @@ TEST_F(PowerRoute, ThePowerAndTheWaterComeBackAsAPlayerBringsThem) {
     EXPECT_TRUE(player["didPlayerFixedWaterPump"]);
     EXPECT_TRUE((*object(end, "/PoolLooks/BluePool"))["activeSelf"]);
 
-    // Three of the six marks, each ticked once; the medicine and the others are still to do.
-    EXPECT_EQ(player["puzzlesSolved"], 2);
-    for (const char* mark : {"electricaldone", "fusedone", "pumpdone"})
+    // The old jar, pressed on the bathroom cabinet's shelf on the first visit, went in the bin.
+    EXPECT_FALSE((*object(end, "/Devices/Bathroom/OldJar"))["activeSelf"]);
+    EXPECT_TRUE(player["JarRemoved"]);
+
+    // Four of the six marks, each ticked once; the bomb and the laxative are still to do.
+    EXPECT_EQ(player["puzzlesSolved"], 3);
+    for (const char* mark : {"electricaldone", "fusedone", "pumpdone", "medicinedone"})
         EXPECT_EQ(fields(end, std::string("/Canvas/Objectives/") + mark, "Image")["sprite"], player["tick"])
             << mark;
-    for (const char* mark : {"medicinedone", "bombdone", "laxativedone"})
+    for (const char* mark : {"bombdone", "laxativedone"})
         EXPECT_NE(fields(end, std::string("/Canvas/Objectives/") + mark, "Image")["sprite"], player["tick"])
             << mark;
 }

@@ -64,8 +64,8 @@ def objects():
         # The jar stands on the bathroom cabinet's shelf.
         group("Bathroom", [place("Tap", "BathroomTap", position=at("bathroomTap")),
                            place("OldJar", position=at("oldJar", dy=0.07)),
-                           # Against the east wall, facing west (the template stands on its back).
-                           place("Toilet", position=at("toilet"), rotation=vec(90, -90, 0))]),
+                           # Against the east wall, facing west (the template lies on its side).
+                           place("Toilet", position=at("toilet"), rotation=vec(0, -90, 90))]),
         # The radio on the living room's sideboard, facing the room (east); the television
         # against its north wall, facing south.
         group("LivingRoom", [place("RadioSet", position=at("radio"), rotation=vec(0, 90, 0)),

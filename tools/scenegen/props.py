@@ -118,11 +118,10 @@ def storm():
                 "speedSpread": 0.15, "spread": 4, "gravity": 1, "emitBox": vec(size[0], size[1], 0),
                 "startSize": 0.22, "endSize": 0.22, "sprite": "RainStreak",
                 "startColor": [0.75, 0.8, 0.9, 0.6], "endColor": [0.75, 0.8, 0.9, 0.4]}}]}
+    # The rain's sound is the clown's cues' own /Rain, which they swell and fade; a second loop
+    # here would drown that.
     return {"name": "Storm", "components": [
         {"type": "Rain", "fields": {"thunderSound": ["thunder"]}},
-        {"type": "AudioSource", "fields": {"clip": "rainLoop", "loop": True, "playOnAwake": True, "volume": 0.35}},
-        # The rain keeps its level, and falls silent with the game's audio switch.
-        {"type": "AudioVolume", "fields": {"maxVolume": 0.35}},
     ], "children": [
         emitter("RainGarden", (0.0, GROUND + 9, 19.0), (36, 14), 1200),
         emitter("RainStreet", (-22.0, GROUND + 9, 4.0), (8, 40), 700),

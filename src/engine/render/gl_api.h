@@ -48,6 +48,9 @@ namespace nh::gl {
     X(PFNGLENABLEPROC, Enable, "glEnable")                                                                   \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, "glEnableVertexAttribArray")                \
     X(PFNGLFINISHPROC, Finish, "glFinish")                                                                   \
+    X(PFNGLFENCESYNCPROC, FenceSync, "glFenceSync")                                                          \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync, "glClientWaitSync")                                           \
+    X(PFNGLDELETESYNCPROC, DeleteSync, "glDeleteSync")                                                       \
     X(PFNGLFRONTFACEPROC, FrontFace, "glFrontFace")                                                          \
     X(PFNGLGENBUFFERSPROC, GenBuffers, "glGenBuffers")                                                       \
     X(PFNGLGENTEXTURESPROC, GenTextures, "glGenTextures")                                                    \

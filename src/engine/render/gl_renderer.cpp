@@ -25,6 +25,11 @@ struct GlRenderer::Impl {
     std::vector<SpriteRun> runs;
     FrameStats stats;
     unsigned frames = 0;
+    // Set when the last frame's commands were handed over: the next frame waits for it, so the
+    // driver never holds more than one frame of work. Without that, a software rasteriser whose
+    // threads are starved (a busy machine, an offscreen window with nothing to pace the swap)
+    // queues frame after frame and its memory climbs by hundreds of megabytes a second.
+    GLsync lastFrame = nullptr;
 
     // The smaller target the cameras draw into at a render scale below 1.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -35,6 +40,7 @@ struct GlRenderer::Impl {
 
     ~Impl() {
         if (!gl.DeleteBuffers) return;
+        if (lastFrame) gl.DeleteSync(lastFrame);
         resources.reset();
         if (spriteBuffer) gl.DeleteBuffers(1, &spriteBuffer);
         if (spriteVao) gl.DeleteVertexArrays(1, &spriteVao);
@@ -365,6 +371,12 @@ GlRenderer::~GlRenderer() = default;
 FrameStats GlRenderer::draw(const FramePlan& plan) {
     Impl& r = *impl_;
     const gl::Api& gl = r.gl;
+    if (r.lastFrame) {
+        // A second at most: a lost context must not hang the game.
+        gl.ClientWaitSync(r.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
+        gl.DeleteSync(r.lastFrame);
+        r.lastFrame = nullptr;
+    }
     width_ = plan.width;
     height_ = plan.height;
     r.stats = {};
@@ -402,6 +414,7 @@ FrameStats GlRenderer::draw(const FramePlan& plan) {
     gl.BindVertexArray(0);
     gl.FrontFace(GL_CW);
     if (++r.frames % 120 == 0) r.resources->collect();
+    r.lastFrame = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     return r.stats;
 }
 

@@ -230,7 +230,9 @@ namespace {
 // taken away after their lifetime, and no more than the cap ever fall at once.
 struct Shower : ::testing::Test {
     World world;
-    std::string dir = ::testing::TempDir() + "rain_shower_templates";
+    // One folder per test: ctest runs them side by side, and each removes its own at the end.
+    std::string dir = ::testing::TempDir() + "rain_shower_templates_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
 
     void SetUp() override {
         world.runtime.addService(std::make_unique<PhysicsService>());
