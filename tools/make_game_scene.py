@@ -88,7 +88,7 @@ def scene():
                 "ambientLight": [0.06, 0.07, 0.14, 1], "fog": True, "fogColor": [0.02, 0.025, 0.05, 1],
                 "fogStartDistance": 4, "fogEndDistance": 30}}],
              "children": [{"name": "Moon", "rotation": vec(50, -30, 0), "components": [
-                 {"type": "Light", "fields": {"type": "Directional", "color": [0.55, 0.65, 1, 1], "intensity": 0.3}}]}]},
+                 {"type": "Light", "fields": {"type": "Directional", "color": [0.55, 0.65, 1, 1], "intensity": 0.26}}]}]},
             # A climb of two cells: steps voxelised at 0.2 m can differ by two cells in places. The
             # radius keeps paths clear of walls by the player's 0.4 and its skin.
             {"name": "Navigation", "components": [{"type": "NavMeshSettings", "fields": {

@@ -51,6 +51,8 @@ const Surface kSurfaces[] = {
     {"PoolTiles", {0.6f, 0.68f, 0.72f, 1}, "Tiles", {6, 2}},
     {"StreetLamp", {1, 0.85f, 0.55f, 1}, nullptr, {1, 1}, Blend::Opaque, false},
     {"Lampshade", {0.95f, 0.88f, 0.7f, 1}, nullptr, {1, 1}, Blend::Opaque, false},
+    // The shade with its lamp off: cloth that only the room's light shows.
+    {"LampshadeFabric", {0.62f, 0.55f, 0.42f, 1}, "Noise", {2, 1}},
     {"Paper", {0.95f, 0.94f, 0.88f, 1}},
     // Things to pick up stand out from the house a little.
     {"ItemRed", {0.75f, 0.12f, 0.1f, 1}},

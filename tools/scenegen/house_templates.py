@@ -57,15 +57,22 @@ def static_piece(name, material, collide=True):
 
 
 def lamp_template():
+    # The fitting stays when the switch is off; "Lit" (the bulb, the glowing shade and the light)
+    # is what the switch turns on and off. Lamps fall off with the square of distance, so a room
+    # gets a pool of light under its lamp and dark corners.
     return {
         "name": "Lamp",
-        "components": [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.78, 0.52, 1],
-                                                    "intensity": 1.1, "range": 7}}],
         "children": [
             {"name": "Shade", "position": vec(0, 0.1, 0), "scale": vec(0.36, 0.1, 0.36),
-             "components": [renderer("Cylinder", "Lampshade", static=True)]},
-            {"name": "Bulb", "position": vec(0, -0.02, 0), "scale": vec(0.12, 0.12, 0.12),
-             "components": [renderer("Sphere", "Bulb", static=True)]},
+             "components": [renderer("Cylinder", "LampshadeFabric", static=True)]},
+            {"name": "Lit", "components": [{"type": "Light", "fields": {
+                "type": "Point", "color": [1, 0.76, 0.5, 1], "intensity": 2.4, "range": 4.5}}],
+             "children": [
+                 {"name": "Glow", "position": vec(0, 0.1, 0), "scale": vec(0.37, 0.102, 0.37),
+                  "components": [renderer("Cylinder", "Lampshade", static=True)]},
+                 {"name": "Bulb", "position": vec(0, -0.02, 0), "scale": vec(0.12, 0.12, 0.12),
+                  "components": [renderer("Sphere", "Bulb", static=True)]},
+             ]},
         ],
     }
 
@@ -84,8 +91,8 @@ def street_light_template():
             {"name": "Glow", "position": vec(0.95, 4.62, 0), "scale": vec(0.36, 0.14, 0.24),
              "components": [renderer("Cube", "StreetLamp", static=True)]},
             {"name": "Light", "position": vec(0.95, 4.4, 0), "components": [
-                {"type": "Light", "fields": {"type": "Point", "color": [1, 0.72, 0.42, 1], "intensity": 1.3,
-                                             "range": 11}}]},
+                {"type": "Light", "fields": {"type": "Point", "color": [1, 0.72, 0.42, 1], "intensity": 10,
+                                             "range": 9}}]},
         ],
     }
 
@@ -93,7 +100,7 @@ def street_light_template():
 def moon_spill(name, position):
     """The moonlight that falls in at a window: a faint blue glow just inside it."""
     return {"name": name, "position": vec(*position), "components": [
-        {"type": "Light", "fields": {"type": "Point", "color": [0.45, 0.55, 0.95, 1], "intensity": 0.5, "range": 4.5}}]}
+        {"type": "Light", "fields": {"type": "Point", "color": [0.45, 0.55, 0.95, 1], "intensity": 0.7, "range": 3.5}}]}
 
 
 def templates():

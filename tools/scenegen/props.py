@@ -32,16 +32,17 @@ def _button(sound="buttonPress"):
     return {"type": "Interact", "fields": {"type": "Button", "openSound": sound}}
 
 
-# Switch spot (beside the doorway, at hand height), the wall it sits on, and the room's lamp.
+# Switch spot (beside the doorway, at hand height), the wall it sits on, and the room's lamp (the
+# lit part of its fitting).
 # facing: the switch's turn about y so its face looks into the room.
 SWITCHES = [
-    ("HallSwitch", (HOUSE_X[0] + WALL + 0.02, GROUND + 1.3, -0.3), 90, "/House/GroundFloor/HallLamp"),
-    ("LivingSwitch", (-2.11, GROUND + 1.3, 7.5), -90, "/House/GroundFloor/LivingLamp"),
-    ("KitchenSwitch", (6.4, GROUND + 1.3, HOUSE_Z[1] - WALL - 0.02), 180, "/House/GroundFloor/KitchenLamp"),
-    ("GarageSwitch", (8.1, GROUND + 1.3, CORRIDOR_Z - WALL / 2 - 0.02), 180, "/House/GroundFloor/GarageLamp"),
-    ("LandingSwitch", (HOUSE_X[0] + WALL + 0.02, UPPER + 1.3, 3.0), 90, "/House/UpperFloor/LandingLamp"),
-    ("CorridorSwitch", (5.4, UPPER + 1.3, CORRIDOR_Z - WALL / 2 - 0.02), 180, "/House/UpperFloor/CorridorLamp"),
-    ("BasementSwitch", (0.8, BASEMENT + 1.3, -4.6 + 0.02), 0, "/House/Basement/BasementLamp"),
+    ("HallSwitch", (HOUSE_X[0] + WALL + 0.02, GROUND + 1.3, -0.3), 90, "/House/GroundFloor/HallLamp/Lit"),
+    ("LivingSwitch", (-2.11, GROUND + 1.3, 7.5), -90, "/House/GroundFloor/LivingLamp/Lit"),
+    ("KitchenSwitch", (6.4, GROUND + 1.3, HOUSE_Z[1] - WALL - 0.02), 180, "/House/GroundFloor/KitchenLamp/Lit"),
+    ("GarageSwitch", (8.1, GROUND + 1.3, CORRIDOR_Z - WALL / 2 - 0.02), 180, "/House/GroundFloor/GarageLamp/Lit"),
+    ("LandingSwitch", (HOUSE_X[0] + WALL + 0.02, UPPER + 1.3, 3.0), 90, "/House/UpperFloor/LandingLamp/Lit"),
+    ("CorridorSwitch", (5.4, UPPER + 1.3, CORRIDOR_Z - WALL / 2 - 0.02), 180, "/House/UpperFloor/CorridorLamp/Lit"),
+    ("BasementSwitch", (0.8, BASEMENT + 1.3, -4.6 + 0.02), 0, "/House/Basement/BasementLamp/Lit"),
 ]
 
 
@@ -184,9 +185,11 @@ def flickering_glows():
     """Dying bulbs: a pale halo that jitters, where the house is at its worst."""
     spots = [("StorageGlow", (-5.5, GROUND - WALL - 0.45, 9.6)), ("BoilerGlow", (5.6, GROUND - WALL - 0.45, -0.6)),
              ("CorridorGlow", (5.0, UPPER + 3.0 - 0.32, 4.8)), ("PorchGlow", (HOUSE_X[0] - 0.4, GROUND + 2.58, -0.2))]
-    # The holder gives the halo its size; the flicker scales the glow within it.
-    return [{"name": n, "position": vec(*at), "scale": vec(0.3, 0.3, 0.3), "children": [
-        {"name": "Glow", "components": [renderer("Sphere", "Glow"), {"type": "FlickeringLight"}]}]}
+    # The holder gives the halo its size and holds the bulb's light; the flicker scales the glow
+    # within it and the light with it.
+    return [{"name": n, "position": vec(*at), "scale": vec(0.3, 0.3, 0.3), "components": [
+        {"type": "Light", "fields": {"type": "Point", "color": [1, 0.8, 0.55, 1], "intensity": 0.9, "range": 3.5}}],
+        "children": [{"name": "Glow", "components": [renderer("Sphere", "Glow"), {"type": "FlickeringLight"}]}]}
         for n, at in spots]
 
 

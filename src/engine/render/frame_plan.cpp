@@ -18,6 +18,12 @@ namespace {
 
 const char whiteKey = 0, fontKey = 0;
 
+// The sky lit by lightning, and the colours on the way to it.
+const Color FlashSky{0.62f, 0.66f, 0.78f, 1};
+Color mix(const Color& a, const Color& b, float t) {
+    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a};
+}
+
 // A box that surely holds a world text: its glyphs stay within a line height per character.
 Bounds textBounds(const WorldText& t, const Mat4& world) {
     size_t longest = 0, lines = 1, run = 0;
@@ -74,6 +80,8 @@ const FramePlan& FramePlanner::build(const Runtime& rt, int width, int height,
     plan_.width = width;
     plan_.height = height;
     plan_.lighting = RenderSettings::current();
+    if (plan_.lighting.flash > 0)
+        plan_.lighting.fogColor = mix(plan_.lighting.fogColor, FlashSky, plan_.lighting.flash * 0.7f);
     plan_.lights.clear();
     plan_.passes.clear();
     plan_.stats = {};
@@ -187,6 +195,7 @@ void FramePlanner::planCamera(const Camera& camera, const std::vector<MeshRender
     if (pass.viewport.width <= 0 || pass.viewport.height <= 0) return;
     pass.clear = camera.clearFlags;
     pass.background = camera.backgroundColor;
+    if (plan_.lighting.flash > 0) pass.background = mix(pass.background, FlashSky, plan_.lighting.flash);
     pass.view = camera.worldToCameraMatrix();
     pass.projection = camera.projectionMatrix(float(pass.viewport.width) / float(pass.viewport.height));
     pass.position = camera.transform().position();
@@ -195,6 +204,11 @@ void FramePlanner::planCamera(const Camera& camera, const std::vector<MeshRender
     const Frustum frustum(pass.projection * pass.view);
     auto depthOf = [&](const Bounds& b) { return glm::dot(b.center() - pass.position, forward); };
     occlusion_.begin(pass.projection * pass.view, pass.viewport.width, pass.viewport.height);
+    if (++passStamp_ == 0) {
+        cutSeen_.clear();
+        passStamp_ = 1;
+    }
+    cutSeen_.resize(size_t(batcher_.cutRenderers()), 0);
     for (const Occluder& o : occluders_)
         if (camera.drawsLayer(o.layer) && frustum.intersects(o.bounds))
             occlusion_.addOccluder(*o.mesh, o.world, o.outerEdges.get());
@@ -207,13 +221,23 @@ void FramePlanner::planCamera(const Camera& camera, const std::vector<MeshRender
     };
 
     for (const StaticBatch* b : batcher_.batchList()) {
-        if (!camera.drawsLayer(b->layer) || !seen(b->bounds)) continue;
+        // A batch that faces away from the camera everywhere shows only backs, which are culled.
+        if (!camera.drawsLayer(b->layer) || !mayFace(b->bounds, b->normals, pass.position, false) ||
+            !seen(b->bounds))
+            continue;
         DrawItem d;
         d.mesh = b->mesh;
         d.material = b->material.get();
         d.bounds = b->bounds;
         d.depth = b->bounds.distanceTo(pass.position);
+        // A big renderer cut into several batches counts once, with the first of them drawn.
         d.members = b->members;
+        for (int id : b->cutMembers)
+            if (cutSeen_[size_t(id)] != passStamp_) {
+                cutSeen_[size_t(id)] = passStamp_;
+                ++d.members;
+            }
+        d.normals = b->normals;
         pass.opaque.push_back(d);
     }
 
@@ -277,7 +301,7 @@ void FramePlanner::planCamera(const Camera& camera, const std::vector<MeshRender
     }
 
     for (auto* queue : {&pass.opaque, &pass.transparent})
-        for (DrawItem& d : *queue) pickLights(d);
+        for (DrawItem& d : *queue) pickLights(d, pass);
     // Opaque things nearest first (by their nearest point, so the room around the camera
     // comes first), sparing the pixels behind them; blended things by their middle from the
     // back, so each one covers what lies behind it.
@@ -288,35 +312,17 @@ void FramePlanner::planCamera(const Camera& camera, const std::vector<MeshRender
     plan_.passes.push_back(std::move(pass));
 }
 
-void FramePlanner::pickLights(DrawItem& item) const {
-    // The nearest lights that reach the item's box; directional lights reach everything.
-    float best[MaxLightsPerDraw];
+void FramePlanner::pickLights(DrawItem& item, const CameraPass& pass) const {
     item.lightCount = 0;
     if (item.text || item.canvas >= 0 || item.particles || (item.material && !item.material->lit)) return;
-    for (size_t i = 0; i < plan_.lights.size(); ++i) {
-        const PlannedLight& l = plan_.lights[i];
-        float d = 0;
-        if (l.type != Light::Type::Directional) {
-            d = item.bounds.distanceTo(l.position);
-            if (d >= l.range) continue;
-            // Leave out lamps that would add less than a shade of 255 anywhere on the item.
-            const float edge = 1 - d * d / (l.range * l.range);
-            if (std::max({l.color.r, l.color.g, l.color.b}) * edge * edge < 1.0f / 255) continue;
-        }
-        int at = item.lightCount;
-        if (at == MaxLightsPerDraw) {
-            if (d >= best[MaxLightsPerDraw - 1]) continue;
-            --at;
-        } else
-            ++item.lightCount;
-        while (at > 0 && best[at - 1] > d) {
-            best[at] = best[at - 1];
-            item.lights[at] = item.lights[at - 1];
-            --at;
-        }
-        best[at] = d;
-        item.lights[at] = int(i);
+    // Wholly past the end of the fog it shows only the fog's colour: lamps would be wasted on it.
+    if (plan_.lighting.fog && !item.bounds.empty()) {
+        const Vec3 half = (item.bounds.max - item.bounds.min) * 0.5f;
+        const float nearest = glm::dot(pass.forward, item.bounds.center() - pass.position) -
+                              glm::dot(glm::abs(pass.forward), half);
+        if (nearest >= plan_.lighting.fogEndDistance) return;
     }
+    item.lightCount = nh::pickLights(plan_.lights, item.bounds, item.normals, item.lights);
 }
 
 } // namespace nh

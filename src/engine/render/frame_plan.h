@@ -1,7 +1,7 @@
 #pragma once
 // What one frame draws, worked out without touching GL: the cameras in order with their
 // viewports and clears, each camera's visible draws (opaque front to back, then transparent back
-// to front) with the nearest lights of each, and the interface on top. The GL renderer carries
+// to front) with the lamps that visibly reach each, and the interface on top. The GL renderer carries
 // the plan out; the headless backend only counts it.
 #include <memory>
 #include <unordered_map>
@@ -12,6 +12,7 @@
 #include "engine/render/bounds.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/light_lists.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/static_batches.h"
@@ -23,17 +24,6 @@ class Runtime;
 class WorldText;
 class ParticleSystem;
 
-constexpr int MaxLightsPerDraw = 8;
-
-struct PlannedLight {
-    Light::Type type = Light::Type::Point;
-    Vec3 position{0};
-    Vec3 direction{0, 0, 1}; // where it shines (spot and directional)
-    Vec3 color{1};           // colour times intensity
-    float range = 10;
-    float cosHalfAngle = 0; // spot cone
-};
-
 struct DrawItem {
     std::shared_ptr<const Mesh> mesh;
     const Material* material = nullptr;
@@ -42,6 +32,7 @@ struct DrawItem {
     const ParticleSystem* particles = nullptr; // or an emitter's particles
     Mat4 model{1};
     Bounds bounds;   // world space
+    Bounds normals;  // the ways its surface faces, when known (a static batch); empty: any way
     float depth = 0; // for sorting: opaque, the nearest point's distance; blended, the middle's depth
     bool mirrored = false;
     int members = 1; // renderers merged into this draw
@@ -129,7 +120,7 @@ private:
     void planCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
                     const std::vector<WorldText*>& texts);
     void collectWorldCanvases(const Runtime& rt);
-    void pickLights(DrawItem& item) const;
+    void pickLights(DrawItem& item, const CameraPass& pass) const;
 
     FramePlan plan_;
     StaticBatcher batcher_;
@@ -137,6 +128,8 @@ private:
     std::vector<Occluder> occluders_;
     unsigned occluderGeneration_ = ~0u;
     OcclusionBuffer occlusion_;
+    std::vector<unsigned> cutSeen_; // per cut renderer, the last pass that counted it
+    unsigned passStamp_ = 0;
 };
 
 } // namespace nh

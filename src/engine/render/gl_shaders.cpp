@@ -77,8 +77,10 @@ void main() {
     for (int i = 0; i < LIGHTS; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld * uLightPos[i].w;
         float d2 = max(dot(d, d), 1e-8);
-        float edge = max(1.0 - d2 * uLightColor[i].w, 0.0);
-        float k = max(dot(n, d), 0.0) * inversesqrt(d2) * edge * edge;
+        // Inverse square past a metre, windowed to nothing at the range; none for the sky.
+        float x = d2 * uLightColor[i].w;
+        float edge = clamp(1.0 - x * x, 0.0, 1.0);
+        float k = max(dot(n, d), 0.0) * inversesqrt(d2) * edge * edge / (1.0 + d2 * uLightPos[i].w);
 #ifdef SPOT
         k *= clamp(dot(d, uLightSpot[i].xyz) * -inversesqrt(d2) + uLightSpot[i].w, 0.0, 1.0);
 #endif

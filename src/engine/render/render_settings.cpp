@@ -1,5 +1,7 @@
 #include "engine/render/render_settings.h"
 
+#include <algorithm>
+
 #include "engine/render/render_scene.h"
 
 namespace nh {
@@ -8,6 +10,12 @@ namespace {
 SceneLighting& defaults() {
     static SceneLighting d;
     return d;
+}
+float luminance(const Color& c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+float flashOver(const Color& now, const Color& own) {
+    return std::clamp(luminance(now) - luminance(own), 0.0f, 1.0f);
 }
 RenderSettings* ruling() {
     auto& all = RenderScene::settings().items();
@@ -27,14 +35,17 @@ void RenderSettings::OnDisable() {
 
 SceneLighting RenderSettings::current() {
     RenderSettings* s = ruling();
-    if (!s) return defaults();
-    return SceneLighting{s->ambientLight, s->fog, s->fogColor, s->fogStartDistance, s->fogEndDistance};
+    if (!s) return defaults(); // no night sky of its own to light up
+    const float flash = s->changed ? flashOver(s->ambientLight, s->sceneAmbient) : 0.0f;
+    return SceneLighting{s->ambientLight, s->fog, s->fogColor, s->fogStartDistance, s->fogEndDistance, flash};
 }
 
 void RenderSettings::setAmbient(const Color& c) {
-    if (RenderSettings* s = ruling())
+    if (RenderSettings* s = ruling()) {
+        if (!s->changed) s->sceneAmbient = s->ambientLight;
+        s->changed = true;
         s->ambientLight = c;
-    else
+    } else
         defaults().ambientLight = c;
 }
 

@@ -12,6 +12,9 @@ struct SceneLighting {
     Color fogColor{0.5f, 0.5f, 0.5f, 1};
     float fogStartDistance = 0;
     float fogEndDistance = 300;
+    // How far the ambient light stands above the scene's own, 0 to 1: a lightning flash. The
+    // sky and the fog brighten with it.
+    float flash = 0;
 };
 
 class RenderSettings : public Behaviour {
@@ -31,17 +34,25 @@ public:
     // The lighting of the current scene.
     static SceneLighting current();
     static Color ambient() { return current().ambientLight; }
-    // Changes the ruling RenderSettings, or the defaults when the scene has none.
+    // Changes the ruling RenderSettings, or the defaults when the scene has none. The ambient
+    // light from before the first change is the scene's own: brighter than it is a flash.
     static void setAmbient(const Color& c);
     // Back to the built-in defaults (a new scene without settings starts from them).
     static void resetDefaults();
 
+private:
+    Color sceneAmbient{0, 0, 0, 1}; // as the scene had it before the first change
+    bool changed = false;
+
+public:
     static void Describe(ComponentInfo<RenderSettings>& c) {
         c.NH_FIELD(ambientLight)
             .NH_FIELD(fog)
             .NH_FIELD(fogColor)
             .NH_FIELD(fogStartDistance)
-            .NH_FIELD(fogEndDistance);
+            .NH_FIELD(fogEndDistance)
+            .NH_STATE(sceneAmbient)
+            .NH_STATE(changed);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/static_batches.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/game_object.h"
@@ -20,8 +21,12 @@ uint64_t materialHash(const MeshRenderer& r) {
     return h;
 }
 
+int cellOf(float v, float size) {
+    return int(std::floor(v / size));
+}
+
 int cell(float v) {
-    return int(std::floor(v / StaticBatcher::CellSize));
+    return cellOf(v, StaticBatcher::CellSize);
 }
 
 } // namespace
@@ -57,18 +62,165 @@ void StaticBatcher::update(const std::vector<MeshRenderer*>& renderers) {
     regroup(renderers);
 }
 
+namespace {
+
+struct Corner {
+    Vec3 p, n;
+    Vec2 uv;
+    Color c;
+};
+
+Corner between(const Corner& a, const Corner& b, float t) {
+    return {glm::mix(a.p, b.p, t), glm::mix(a.n, b.n, t), glm::mix(a.uv, b.uv, t),
+            Color{a.c.r + (b.c.r - a.c.r) * t, a.c.g + (b.c.g - a.c.g) * t, a.c.b + (b.c.b - a.c.b) * t,
+                  a.c.a + (b.c.a - a.c.a) * t}};
+}
+
+// Splits a convex polygon by the plane p[axis] = at into the parts below and above it.
+void splitPolygon(const std::vector<Corner>& poly, int axis, float at, std::vector<Corner>& below,
+                  std::vector<Corner>& above) {
+    below.clear();
+    above.clear();
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const Corner& a = poly[i];
+        const Corner& b = poly[(i + 1) % poly.size()];
+        const float da = a.p[axis] - at, db = b.p[axis] - at;
+        (da <= 0 ? below : above).push_back(a);
+        if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
+            const Corner m = between(a, b, da / (da - db));
+            below.push_back(m);
+            above.push_back(m);
+        }
+    }
+}
+
+// Cuts a polygon along every plane of the grid that passes through it, axis by axis.
+void cutPolygon(std::vector<Corner> poly, int axis, float cell, std::vector<std::vector<Corner>>& out) {
+    if (poly.size() < 3) return;
+    if (axis == 3) {
+        out.push_back(std::move(poly));
+        return;
+    }
+    // A sliver of less than a centimetre past a plane is not worth a cut.
+    constexpr float Slack = 0.01f;
+    float lo = poly[0].p[axis], hi = lo;
+    for (const Corner& c : poly) {
+        lo = std::min(lo, c.p[axis]);
+        hi = std::max(hi, c.p[axis]);
+    }
+    std::vector<Corner> below, above;
+    for (float plane = (std::floor((lo + Slack) / cell) + 1) * cell; plane < hi - Slack; plane += cell) {
+        splitPolygon(poly, axis, plane, below, above);
+        cutPolygon(below, axis + 1, cell, out);
+        poly.swap(above);
+        if (poly.size() < 3) return;
+    }
+    cutPolygon(std::move(poly), axis + 1, cell, out);
+}
+
+} // namespace
+
+int facingOf(const Vec3& n) {
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::abs(n[axis]) > 0.9f) return axis * 2 + (n[axis] < 0 ? 1 : 0);
+    return 6;
+}
+
+std::map<CutKey, std::shared_ptr<Mesh>> cutIntoCells(const Mesh& src, const Mat4& world, float cell) {
+    std::map<CutKey, std::shared_ptr<Mesh>> out;
+    const size_t n = src.vertices.size();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
+    const bool mirrored = glm::determinant(glm::mat3(world)) < 0;
+    auto corner = [&](uint32_t i) {
+        Vec3 normal = i < src.normals.size() ? normalMatrix * src.normals[i] : Vec3(0, 1, 0);
+        const float len = glm::length(normal);
+        return Corner{Vec3(world * Vec4(src.vertices[i], 1)), len > 1e-8f ? normal / len : Vec3(0, 1, 0),
+                      i < src.uvs.size() ? src.uvs[i] : Vec2(0),
+                      i < src.colors.size() ? src.colors[i] : Color{1, 1, 1, 1}};
+    };
+    std::vector<std::vector<Corner>> polygons;
+    for (size_t t = 0; t + 2 < src.indices.size(); t += 3) {
+        const uint32_t a = src.indices[t], b = src.indices[t + (mirrored ? 2 : 1)],
+                       c = src.indices[t + (mirrored ? 1 : 2)];
+        if (a >= n || b >= n || c >= n) continue;
+        polygons.clear();
+        const Corner ca = corner(a), cb = corner(b), cc = corner(c);
+        const Vec3 sum = ca.n + cb.n + cc.n;
+        const int facing = facingOf(glm::length(sum) > 1e-6f ? glm::normalize(sum) : Vec3(0));
+        cutPolygon({ca, cb, cc}, 0, cell, polygons);
+        for (const std::vector<Corner>& poly : polygons) {
+            Vec3 middle(0);
+            for (const Corner& k : poly) middle += k.p;
+            middle /= float(poly.size());
+            auto& mesh =
+                out[{cellOf(middle.x, cell), cellOf(middle.y, cell), cellOf(middle.z, cell), facing}];
+            if (!mesh) {
+                mesh = std::make_shared<Mesh>();
+                mesh->name = "static cut";
+            }
+            const uint32_t base = uint32_t(mesh->vertices.size());
+            for (const Corner& k : poly) {
+                mesh->vertices.push_back(k.p);
+                const float len = glm::length(k.n);
+                mesh->normals.push_back(len > 1e-8f ? k.n / len : Vec3(0, 1, 0));
+                mesh->uvs.push_back(k.uv);
+                mesh->colors.push_back(k.c);
+            }
+            for (uint32_t i = 1; i + 1 < poly.size(); ++i) {
+                mesh->indices.push_back(base);
+                mesh->indices.push_back(base + i);
+                mesh->indices.push_back(base + i + 1);
+            }
+        }
+    }
+    return out;
+}
+
 void StaticBatcher::regroup(const std::vector<MeshRenderer*>& renderers) {
     ++generation_;
+    cutRenderers_ = 0;
     std::map<Key, std::vector<Part>> parts;
     for (const MeshRenderer* r : renderers) {
         if (!r->isStatic || !r->mesh) continue;
         const Mat4 world = r->transform().localToWorld();
-        const Vec3 c = meshBounds(*r->mesh).transformed(world).center();
+        const Bounds bounds = meshBounds(*r->mesh).transformed(world);
+        const Vec3 c = bounds.center();
+        const Vec3 size = bounds.max - bounds.min;
+        const bool big = std::max({size.x, size.y, size.z}) > CutSize;
+        Cuts* cuts = nullptr;
+        if (big) {
+            cuts = &cuts_[r];
+            cuts->seen = true;
+            const unsigned meshVersion = r->mesh->version, transformVersion = r->transform().version();
+            if (cuts->mesh != r->mesh.get() || cuts->meshVersion != meshVersion ||
+                cuts->transformVersion != transformVersion || cuts->world != world || cuts->cells.empty()) {
+                cuts->mesh = r->mesh.get();
+                cuts->meshVersion = meshVersion;
+                cuts->transformVersion = transformVersion;
+                cuts->world = world;
+                // World tiling measures each triangle, which a cut leaves as it was: it works on the cuts.
+                cuts->cells = cutIntoCells(*r->mesh, world, CutSize);
+            }
+        }
         for (size_t slot = 0; slot < r->materials.size(); ++slot) {
             if (!batches(*r, slot)) continue;
-            Key k{r->materials[slot].get(), r->gameObject()->layer, cell(c.x), cell(c.y), cell(c.z)};
-            parts[k].push_back({r, slot, world});
+            if (!cuts) {
+                Key k{r->materials[slot].get(), r->gameObject()->layer, cell(c.x), cell(c.y), cell(c.z), -1};
+                parts[k].push_back({r, slot, world, nullptr, -1});
+                continue;
+            }
+            for (const auto& [at, cut] : cuts->cells) {
+                const auto [x, y, z, facing] = at;
+                parts[Key{r->materials[slot].get(), r->gameObject()->layer, x, y, z, facing}].push_back(
+                    {r, slot, Mat4(1), cut, cutRenderers_});
+            }
         }
+        if (cuts) ++cutRenderers_;
+    }
+    for (auto it = cuts_.begin(); it != cuts_.end();) {
+        const bool keep = it->second.seen;
+        it->second.seen = false;
+        it = keep ? std::next(it) : cuts_.erase(it);
     }
     for (auto& [key, g] : groups_) g.seen = false;
     for (auto& [key, list] : parts) {
@@ -126,8 +278,9 @@ void StaticBatcher::merge(Group& g, const std::vector<Part>& parts) {
     mesh->name = "static batch";
     size_t vertices = 0, indices = 0;
     for (const Part& p : parts) {
-        vertices += p.renderer->mesh->vertices.size();
-        indices += p.renderer->mesh->indices.size();
+        const Mesh& src = p.cut ? *p.cut : *p.renderer->mesh;
+        vertices += src.vertices.size();
+        indices += src.indices.size();
     }
     mesh->vertices.reserve(vertices);
     mesh->normals.reserve(vertices);
@@ -136,7 +289,7 @@ void StaticBatcher::merge(Group& g, const std::vector<Part>& parts) {
     mesh->indices.reserve(indices);
     Bounds bounds;
     for (const Part& p : parts) {
-        const Mesh& src = *p.renderer->mesh;
+        const Mesh& src = p.cut ? *p.cut : *p.renderer->mesh;
         const uint32_t base = uint32_t(mesh->vertices.size());
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(p.world)));
         // A mirroring scale turns the triangles inside out; swapping two corners turns them back.
@@ -163,7 +316,16 @@ void StaticBatcher::merge(Group& g, const std::vector<Part>& parts) {
     g.batch.material = parts.front().renderer->materials[parts.front().slot];
     g.batch.layer = parts.front().renderer->gameObject()->layer;
     g.batch.bounds = bounds;
-    g.batch.members = int(parts.size());
+    g.batch.normals = Bounds{};
+    for (const Vec3& n : mesh->normals) g.batch.normals.add(n);
+    g.batch.members = 0;
+    g.batch.cutMembers.clear();
+    for (const Part& p : parts) {
+        if (p.cutId < 0)
+            ++g.batch.members;
+        else if (g.batch.cutMembers.empty() || g.batch.cutMembers.back() != p.cutId)
+            g.batch.cutMembers.push_back(p.cutId);
+    }
 }
 
 } // namespace nh

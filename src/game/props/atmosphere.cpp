@@ -8,6 +8,7 @@
 #include "core/time.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "game/player/functions.h"
@@ -42,6 +43,9 @@ void StreetLight::Start() {
 
 void FlickeringLight::Start() {
     if (auto* r = getComponent<Renderer>()) mat = r->material();
+    bulb = getComponent<Light>();
+    if (!bulb && transform().parent()) bulb = transform().parent()->gameObject()->getComponent<Light>();
+    if (bulb) bulbIntensity = bulb->intensity;
 }
 
 void FlickeringLight::Update() {
@@ -51,6 +55,8 @@ void FlickeringLight::Update() {
     }
     tint = Random::range(0.9f, 1.0f);
     if (mat) mat->setColor("_TintColor", Color{0.5f, 0.5f, 0.5f, 0.25f * tint});
+    // The light swings further than the halo: a dying bulb, not a steady one.
+    if (bulb) bulb->intensity = bulbIntensity * (1 - 4 * (1 - tint));
     transform().setLocalScale(Vec3(0.7f + 0.3f * tint));
     flicker = Random::range(0.0f, 0.1f);
 }

@@ -7,6 +7,7 @@
 
 #include "core/describe.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/render/light.h"
 #include "engine/ui/toggle.h"
 
 namespace nh {
@@ -59,9 +60,14 @@ private:
     float tint = 1;
     float flicker = 0;
     std::shared_ptr<nh::Material> mat;
+    // The bulb's own light, on the glow or its holder, if it has one: it dims with the glow.
+    nh::Ref<nh::Light> bulb;
+    float bulbIntensity = 0;
 
 public:
-    static void Describe(nh::ComponentInfo<FlickeringLight>& c) { c.NH_STATE(tint).NH_STATE(flicker); }
+    static void Describe(nh::ComponentInfo<FlickeringLight>& c) {
+        c.NH_STATE(tint).NH_STATE(flicker).NH_STATE(bulb).NH_STATE(bulbIntensity);
+    }
 };
 
 class Grain : public nh::Behaviour {

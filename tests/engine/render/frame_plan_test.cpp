@@ -145,11 +145,12 @@ TEST_F(Plan, StaticWallsHideWhatIsBehindThem) {
     }
 }
 
-TEST_F(Plan, EachDrawGetsItsNearestLightsInRange) {
+TEST_F(Plan, EachLitDrawGetsTheLampsThatVisiblyReachIt) {
     camera();
     MeshRenderer* wall = box(Vec3(0, 0, 5), flatMaterial({1, 1, 1, 1}, B::Opaque, true));
-    // Twelve lamps at distances 1.5, 2.5, ... 12.5 from the wall, all reaching 10 units.
-    for (int i = 0; i < 12; ++i) pointLight(Vec3(2.0f + float(i), 0, 5), {1, 1, 1, 1}, 10);
+    // Twelve lamps at distances 1.5, 2.5, ... 12.5 from the wall, all of range 10: those past
+    // 8.5 add less than a shade there.
+    for (int i = 0; i < 12; ++i) pointLight(Vec3(2.0f + float(i), 0, 5), {1, 1, 1, 1}, 10, 4);
     pointLight(Vec3(0, 0, 5), {1, 1, 1, 1}, 0.4f)->setEnabled(false);
     box(Vec3(0, 2, 5), flatMaterial({1, 1, 1, 1}, B::Opaque, false));
     const FramePlan& p = build();
@@ -159,17 +160,86 @@ TEST_F(Plan, EachDrawGetsItsNearestLightsInRange) {
     for (const DrawItem& d : p.passes[0].opaque) (d.material->lit ? lit : unlit) = &d;
     ASSERT_TRUE(lit && unlit);
     ASSERT_EQ(lit->lightCount, MaxLightsPerDraw);
-    for (int i = 0; i < MaxLightsPerDraw; ++i) EXPECT_EQ(lit->lights[i], i) << "nearest first";
+    for (int i = 0; i < MaxLightsPerDraw; ++i) EXPECT_EQ(lit->lights[i], i) << "brightest first";
     EXPECT_EQ(unlit->lightCount, 0);
 
-    wall->transform().setPosition(Vec3(-3, 0, 5)); // now only the lamps at x 2 to 7 reach it
+    wall->transform().setPosition(Vec3(-3, 0, 5)); // now only the lamps at x 2 to 6 reach it
     int litDraws = 0;
     for (const DrawItem& d : build().passes[0].opaque)
         if (d.material->lit) {
             ++litDraws;
-            EXPECT_EQ(d.lightCount, 6);
+            EXPECT_EQ(d.lightCount, 5);
         }
     EXPECT_EQ(litDraws, 1);
+}
+
+TEST_F(Plan, DrawsLostInTheFogTakeNoLamps) {
+    struct Case {
+        const char* what;
+        bool fog;
+        float z; // the box's middle, straight ahead; it is a metre deep
+        int lamps;
+    };
+    for (const Case& c :
+         {Case{"near, in fog", true, 10, 1}, Case{"its front just short of the fog's end", true, 20.4f, 1},
+          Case{"its front at the fog's end", true, 20.5f, 0}, Case{"far in fog", true, 40, 0},
+          Case{"far, no fog", false, 40, 1}}) {
+        SCOPED_TRACE(c.what);
+        RenderWorld scene;
+        scene.camera()->farClipPlane = 100;
+        auto* s = scene.w.object("Settings")->addComponent<RenderSettings>();
+        s->fog = c.fog;
+        s->fogEndDistance = 20;
+        scene.box(Vec3(0, 0, c.z), flatMaterial({1, 1, 1, 1}, B::Opaque, true));
+        scene.pointLight(Vec3(0, 1, c.z), {1, 1, 1, 1}, 5, 2);
+        FramePlanner p;
+        const FramePlan& plan = p.build(scene.w.runtime, W, H);
+        ASSERT_EQ(plan.passes.size(), 1u);
+        ASSERT_EQ(plan.passes[0].opaque.size(), 1u);
+        EXPECT_EQ(plan.passes[0].opaque[0].lightCount, c.lamps);
+    }
+}
+
+TEST_F(Plan, ALightningFlashLightsTheSkyAndTheFog) {
+    const Color night{0.01f, 0.02f, 0.05f, 1}, fog{0.02f, 0.02f, 0.04f, 1};
+    camera()->backgroundColor = night;
+    auto* s = w.object("Settings")->addComponent<RenderSettings>();
+    s->ambientLight = Color{0.06f, 0.07f, 0.14f, 1};
+    s->fog = true;
+    s->fogColor = fog;
+    const Color own = s->ambientLight;
+    struct Step {
+        const char* what;
+        Color ambient;
+        bool flash;
+    };
+    for (const Step& step :
+         {Step{"the night", own, false}, Step{"the flash", {1, 1, 1, 1}, true},
+          Step{"the night again", own, false}, Step{"darker than the night", {0, 0, 0, 1}, false}}) {
+        SCOPED_TRACE(step.what);
+        RenderSettings::setAmbient(step.ambient);
+        const FramePlan& p = build();
+        ASSERT_EQ(p.passes.size(), 1u);
+        const Color& sky = p.passes[0].background;
+        if (step.flash) {
+            EXPECT_GT(p.lighting.flash, 0.5f);
+            EXPECT_GT(sky.b, 0.5f);
+            EXPECT_GT(p.lighting.fogColor.b, 0.3f);
+            EXPECT_EQ(sky.a, 1);
+        } else {
+            EXPECT_EQ(p.lighting.flash, 0);
+            EXPECT_EQ(sky, night);
+            EXPECT_EQ(p.lighting.fogColor, fog);
+        }
+    }
+    // A scene that simply has a bright ambient light of its own is not flashing.
+    s->ambientLight = Color{1, 1, 1, 1};
+    RenderWorld bright;
+    bright.camera()->backgroundColor = night;
+    auto* b = bright.w.object("Settings")->addComponent<RenderSettings>();
+    b->ambientLight = Color{0.9f, 0.9f, 0.9f, 1};
+    FramePlanner p;
+    EXPECT_EQ(p.build(bright.w.runtime, W, H).passes[0].background, night);
 }
 
 TEST_F(Plan, InterfaceDrawsOncePerRunOfOneTexture) {

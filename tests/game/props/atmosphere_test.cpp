@@ -16,6 +16,7 @@
 #include "engine/physics/physics_service.h"
 #include "engine/physics/register_physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "game/player/functions.h"
@@ -127,6 +128,45 @@ TEST(FlickeringLight, ChangesEveryTenthToFifthOfASecondWithinItsBounds) {
     }
     EXPECT_GE(minGap, 0.1f - 1.5f / 60);
     EXPECT_LE(maxGap, 0.2f + 1.5f / 60);
+}
+
+TEST(FlickeringLight, TheBulbsLightDimsWithItsGlow) {
+    // The light on the glow's holder, on the glow itself, or none at all.
+    struct Case {
+        const char* what;
+        bool onHolder, onGlow;
+    };
+    for (const Case& c :
+         {Case{"on the holder", true, false}, Case{"on the glow", false, true}, Case{"none", false, false}}) {
+        SCOPED_TRACE(c.what);
+        registerPropsComponents();
+        World world;
+        Random::seed(7);
+        GameObject* holder = world.object("Holder");
+        GameObject* glow = world.object("Glow", holder);
+        glow->addComponent<MeshRenderer>();
+        Light* light = nullptr;
+        if (c.onHolder) light = holder->addComponent<Light>();
+        if (c.onGlow) light = glow->addComponent<Light>();
+        if (light) light->intensity = 2;
+        auto* flicker = glow->addComponent<FlickeringLight>();
+        world.step();
+        float lo = 1e9f, hi = 0;
+        for (int i = 0; i < 60 * 5; ++i) {
+            world.step();
+            if (!light) continue;
+            lo = std::min(lo, light->intensity);
+            hi = std::max(hi, light->intensity);
+        }
+        if (!light) {
+            EXPECT_TRUE(flicker->isActiveAndEnabled());
+            continue;
+        }
+        // The halo's tint of 0.9 to 1 swings the light from 60 % to all of its own intensity.
+        EXPECT_GE(lo, 2 * 0.6f - 1e-4f);
+        EXPECT_LE(hi, 2.0f + 1e-4f);
+        EXPECT_GT(hi - lo, 0.2f) << "it does flicker";
+    }
 }
 
 TEST(Grain, JumpsItsOffsetUnlessTheSettingTurnsItOff) {
