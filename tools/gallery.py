@@ -86,7 +86,7 @@ def main():
             png = os.path.join(OUT, name + ".png")
             seconds = str(setup.get("seconds", 0.6))
             subprocess.run([game, "--headless", "--scene-file", scene, "--seed", "3", "--seconds", seconds,
-                            "--difficulty", "0", "--screen", "480x360", "--window", "480x360",
+                            "--difficulty", "0", "--screen", "720x540", "--window", "720x540",
                             "--settings", os.path.join(tmp, "settings.txt"), "--screenshot", png],
                            check=True, env=env, stdout=subprocess.DEVNULL)
             if shutil.which("convert"):  # ImageMagick, when there: a palette keeps the files small
