@@ -13,12 +13,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr int kRate = 22050;
 
-Samples finish(const SoundSynth& s, Samples x, float peak) {
-    s.applyEnvelope(x, Adsr{0.001, 0, 1, 0.004});
-    normalize(x, peak);
-    return x;
-}
-
 // A two-stroke engine at idle: 50 Hz firing with its harmonics and a rattle, whole cycles in the
 // loop so it joins itself.
 Samples generatorHum(const SoundSynth& s) {

@@ -17,12 +17,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr int kRate = 22050;
 
-Samples finish(const SoundSynth& s, Samples x, float peak) {
-    s.applyEnvelope(x, Adsr{0.001, 0, 1, 0.004});
-    normalize(x, peak);
-    return x;
-}
-
 // ---------------------------------------------------------------- steps
 
 // A bare foot on old boards: a soft heel thud, the slap of the sole, and now and then the board

@@ -16,13 +16,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr int kLow = 22050;  // most effects: little above 8 kHz matters in them
 constexpr int kHigh = 44100; // clicks and clinks, whose edge is in the top octave
 
-// Every effect ends with a short fade, so none stops on a click.
-Samples finish(const SoundSynth& s, Samples x, float peak) {
-    s.applyEnvelope(x, Adsr{0.001, 0, 1, 0.004});
-    normalize(x, peak);
-    return x;
-}
-
 // ---------------------------------------------------------------- the sound manager's sounds
 
 // A dark, slowly breathing minor pad. Every partial is a whole number of cycles in the loop and

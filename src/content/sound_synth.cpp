@@ -225,4 +225,10 @@ void normalize(Samples& s, float peak) {
     for (float& v : s) v *= k;
 }
 
+Samples finish(const SoundSynth& synth, Samples x, float peak, const Adsr& fade) {
+    synth.applyEnvelope(x, fade);
+    normalize(x, peak);
+    return x;
+}
+
 } // namespace nh::content

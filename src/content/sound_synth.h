@@ -92,6 +92,9 @@ private:
 
 // Scales so the loudest sample is `peak` (silence stays silent).
 void normalize(Samples& s, float peak);
+// An effect made ready to play: a short fade in and out, so none starts or stops on a click, and
+// its loudest sample at `peak`.
+Samples finish(const SoundSynth& synth, Samples x, float peak, const Adsr& fade = Adsr{0.001, 0, 1, 0.004});
 float peakOf(const Samples& s);
 
 } // namespace nh::content

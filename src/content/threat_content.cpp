@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "content/sound_synth.h"
 #include "content/surfaces.h"
@@ -21,10 +22,9 @@ constexpr int kRate = 22050;
 // and the footsteps keep time with the legs.
 constexpr float kHunterWalkCycle = 1.3f, kHunterRunCycle = 0.55f, kClownChaseCycle = 0.7f;
 
-Samples finish(const SoundSynth& s, Samples x, float peak) {
-    s.applyEnvelope(x, Adsr{0.002, 0, 1, 0.01});
-    normalize(x, peak);
-    return x;
+// Voices and screams fade a little longer than clicks do.
+Samples finishVoice(const SoundSynth& s, Samples x, float peak) {
+    return finish(s, std::move(x), peak, Adsr{0.002, 0, 1, 0.01});
 }
 
 // A man's howl: a rough voice sliding up and breaking, over a hiss of breath.
@@ -41,7 +41,7 @@ Samples scream(const SoundSynth& s) {
     Samples x;
     s.mix(x, voice, 0, 0.8f);
     s.mix(x, air, 0, 0.35f);
-    return finish(s, std::move(x), 0.95f);
+    return finishVoice(s, std::move(x), 0.95f);
 }
 
 // A clown's giggle: short high bursts, falling, each a little longer.
@@ -60,7 +60,7 @@ Samples laugh(const SoundSynth& s) {
         s.mix(x, s.filteredNoise(len, 3000, 2, Adsr{0.005, 0.05, 0.3, 0.05}, 1, 401 + uint32_t(i)), at, 0.2f);
         at += len + 0.06;
     }
-    return finish(s, std::move(x), 0.9f);
+    return finishVoice(s, std::move(x), 0.9f);
 }
 
 // A two-tone siren, harsh and loud, for a few seconds.
@@ -68,7 +68,7 @@ Samples alarm(const SoundSynth& s) {
     Samples x = s.oscillate(
         Wave::Square, [](double t) { return std::fmod(t, 0.5) < 0.25 ? 880.0 : 660.0; }, 3.0, 1);
     s.lowPass(x, 4000);
-    return finish(s, std::move(x), 0.7f);
+    return finishVoice(s, std::move(x), 0.7f);
 }
 
 // A heavy boot on concrete: a dull thud and the scrape of a sole.
@@ -81,7 +81,7 @@ Samples bootStep(const SoundSynth& s, int n, bool running) {
     s.mix(x, s.filteredNoise(0.09, 700 + 90 * n, 1.2, Adsr{0.002, 0.08, 0, 0}, 1, 501 + uint32_t(n)), 0.015,
           running ? 0.5f : 0.3f);
     x.resize(s.frames(pace));
-    return finish(s, std::move(x), running ? 0.95f : 0.8f);
+    return finishVoice(s, std::move(x), running ? 0.95f : 0.8f);
 }
 
 // Big soft shoes, flapping.
@@ -92,7 +92,7 @@ Samples clownStep(const SoundSynth& s, int n) {
     Samples squeak = s.sweep(Wave::Sine, 900 + 40 * n, 1300, 0.06, Adsr{0.005, 0.02, 0.5, 0.02}, 1);
     s.mix(x, squeak, 0.04, 0.12f);
     x.resize(s.frames(pace));
-    return finish(s, std::move(x), 0.7f);
+    return finishVoice(s, std::move(x), 0.7f);
 }
 
 struct Recipe {
