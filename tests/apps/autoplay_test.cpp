@@ -107,24 +107,11 @@ TEST_F(AutoplayRun, ARunThatDoesNotEndFailsNamingTheLastGoal) {
 
 TEST_F(AutoplayRun, ARecordedRunReplaysToTheSameDump) {
     // The bot feeds its inputs where a player's devices do, so the recording holds all of them.
-    auto play = [&](std::vector<std::string> args) {
-        auto parsed = nh::app::parseOptions(args);
-        EXPECT_TRUE(parsed.ok()) << parsed.error;
-        nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
-        if (int status = game.prepare()) return status;
-        return game.runHeadless();
-    };
     ASSERT_EQ(
         play({"--headless", "--autoplay", "--route", "toilet", "--difficulty", "1", "--seed", "3",
               "--settings", path("settings.txt"), "--record", path("run.rec"), "--dump", path("a.json")}),
         0);
     ASSERT_EQ(play({"--headless", "--replay", path("run.rec"), "--dump", path("b.json")}), 0);
-    auto text = [&](const char* name) {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    };
     const std::string a = text("a.json");
     ASSERT_FALSE(a.empty());
     EXPECT_TRUE(a == text("b.json")) << "the replay of the bot's run went another way";

@@ -54,13 +54,7 @@ struct ClownCuesScript : nh::test::RunFolderTest {
                                          path("run.log"),
                                          "--script",
                                          path("walk.script")};
-        auto parsed = nh::app::parseOptions(args);
-        ASSERT_TRUE(parsed.ok()) << parsed.error;
-        {
-            nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
-            ASSERT_EQ(game.prepare(), 0);
-            ASSERT_EQ(game.runHeadless(), 0);
-        }
+        ASSERT_EQ(play(args), 0);
         for (double t : kMoments) dumps[t] = read(name(t));
         std::ifstream lines(dir / "run.log");
         for (std::string line; std::getline(lines, line);) log.push_back(line);

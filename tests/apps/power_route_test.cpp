@@ -38,19 +38,10 @@ struct PowerRoute : nh::test::RunFolderTest {
                                          path("log.txt"),
                                          "--dump",
                                          path("end.json")};
-        auto parsed = nh::app::parseOptions(args);
-        EXPECT_TRUE(parsed.ok()) << parsed.error;
-        nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
-        EXPECT_EQ(game.prepare(), 0);
-        EXPECT_EQ(game.runHeadless(), 0);
+        EXPECT_EQ(RunFolderTest::play(args), 0);
         return read("end.json");
     }
-    std::string log() const {
-        std::ifstream in(dir / "log.txt");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string log() const { return text("log.txt"); }
     static json fields(const json& dump, const std::string& p, const std::string& type) {
         const json* o = object(dump, p);
         if (!o) return {};

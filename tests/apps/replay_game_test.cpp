@@ -44,18 +44,7 @@ struct ReplayGameTest : nh::test::RunFolderTest {
     int run(std::vector<std::string> args) {
         std::vector<std::string> all = {"--headless", "--settings", path("settings.txt")};
         all.insert(all.end(), args.begin(), args.end());
-        args = all;
-        auto parsed = nh::app::parseOptions(args);
-        EXPECT_TRUE(parsed.ok()) << parsed.error;
-        nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
-        if (int status = game.prepare()) return status;
-        return game.runHeadless();
-    }
-    std::string text(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        return play(all);
     }
     std::vector<std::string> session(const std::string& dump) {
         std::ofstream(dir / "busy.script") << busyScript();

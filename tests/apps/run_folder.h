@@ -1,6 +1,6 @@
 #pragma once
 // A fresh folder for one headless run's files (settings, scripts, dumps), removed after the
-// test, and readers for the dumps written there.
+// test, a way to play the game headless, and readers for the files written there.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +10,9 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include <vector>
+
+#include "apps/game_app.h"
 
 namespace nh::test {
 
@@ -25,11 +28,26 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
-    nlohmann::json read(const std::string& name) const {
-        std::ifstream in(dir / name);
+    // The file's bytes; empty when it is missing.
+    std::string text(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
-        return nlohmann::json::parse(ss.str());
+        return ss.str();
+    }
+    nlohmann::json read(const std::string& name) const { return nlohmann::json::parse(text(name)); }
+
+    // Runs the game on the command line `args` with the repo's scenes: the status it exits with,
+    // or -1 when the command line is refused.
+    static int play(const std::vector<std::string>& args) {
+        auto parsed = nh::app::parseOptions(args);
+        if (!parsed.ok()) {
+            ADD_FAILURE() << parsed.error;
+            return -1;
+        }
+        nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
+        if (int status = game.prepare()) return status;
+        return game.runHeadless();
     }
     // The dumped object at `p`, or null.
     static const nlohmann::json* object(const nlohmann::json& dump, const std::string& p) {
