@@ -43,11 +43,7 @@ TEST_F(GameSceneTest, OpensWithTheBellAndAFadeThenWalksOnTheJoystick) {
                                      path("walk.script"),
                                      "--dump",
                                      path("end.json")};
-    auto parsed = nh::app::parseOptions(args);
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
-    ASSERT_EQ(game.prepare(), 0);
-    ASSERT_EQ(game.runHeadless(), 0);
+    ASSERT_EQ(play(args), 0);
 
     json start = read("start.json"), end = read("end.json");
     // The opening: the start bell plays, the panel is part way through its 0.25 s fade and the
@@ -157,15 +153,8 @@ TEST_F(GameSceneTest, TheSameSeedAndScriptGiveByteIdenticalDumps) {
                                          path("play.script"),
                                          "--dump",
                                          path(tag + "end.json")};
-        auto parsed = nh::app::parseOptions(args);
-        EXPECT_TRUE(parsed.ok()) << parsed.error;
-        nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
-        EXPECT_EQ(game.prepare(), 0);
-        EXPECT_EQ(game.runHeadless(), 0);
-        std::ifstream mid(dir / "mid.json"), end(dir / (tag + "end.json"));
-        std::stringstream text;
-        text << mid.rdbuf() << "\n----\n" << end.rdbuf();
-        return text.str();
+        EXPECT_EQ(play(args), 0);
+        return text("mid.json") + "\n----\n" + text(tag + "end.json");
     };
     const std::string a = runOnce("a"), b = runOnce("b");
     EXPECT_GT(a.size(), 10000u);
@@ -192,11 +181,7 @@ TEST_F(GameSceneTest, ADeathWakesThePlayerOnTheNextDay) {
                                      path("settings.txt"),
                                      "--script",
                                      path("death.script")};
-    auto parsed = nh::app::parseOptions(args);
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
-    ASSERT_EQ(game.prepare(), 0);
-    ASSERT_EQ(game.runHeadless(), 0);
+    ASSERT_EQ(play(args), 0);
 
     auto player = [](const json& dump) -> json {
         for (auto& c : (*object(dump, "/Player"))["components"])
@@ -258,11 +243,7 @@ TEST_F(GameSceneTest, TheFlushResetsTheUrgeAndTheLockEndsTheNight) {
                                      path("toilet.script"),
                                      "--dump",
                                      path("end.json")};
-    auto parsed = nh::app::parseOptions(args);
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    nh::app::GameApp game(parsed.options, NH_SOURCE_DIR "/scenes");
-    ASSERT_EQ(game.prepare(), 0);
-    ASSERT_EQ(game.runHeadless(), 0);
+    ASSERT_EQ(play(args), 0);
 
     auto component = [](const json& dump, const std::string& p, const std::string& type) -> json {
         const json* o = object(dump, p);
